@@ -1,0 +1,70 @@
+// korvane-sim: runs the game's frame loop headless with a fixed simulated frame time and prints a summary.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/HeadlessRunner.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace {
+void Usage() {
+  std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace Korvane;
+  uint64_t seed = 1;
+  double seconds = 10;
+  float timeScale = 1;
+  bool json = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        Usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--seed") seed = std::strtoull(next(), nullptr, 10);
+    else if (a == "--seconds") seconds = std::strtod(next(), nullptr);
+    else if (a == "--time-scale") timeScale = std::strtof(next(), nullptr);
+    else if (a == "--json") json = true;
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  Random::Seed(seed);
+  Time::Clock::Reset();
+  World world;
+  if (timeScale != 1.f) {
+    Time::SetTimeScale(timeScale);
+    if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
+  }
+  HeadlessRunner runner(world);
+  auto t0 = std::chrono::steady_clock::now();
+  int64_t frames = runner.RunFor(seconds);
+  double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (json) {
+    std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d}\n",
+                static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
+                Log::ErrorCount());
+  } else {
+    std::printf("frames %lld, fixed steps %lld, game seconds %.3f, real seconds %.3f, errors %d\n",
+                static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
+                Log::ErrorCount());
+  }
+  return 0;
+}
