@@ -96,8 +96,10 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-  float d = std::fabs(glm::dot(a, b));
-  return d > 1.f ? 0.f : 2.f * std::acos(d) * RAD2DEG;
+  // atan2 of the relative rotation keeps precision for tiny angles, where acos(dot) does not.
+  Quaternion r = glm::inverse(a) * b;
+  float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  return 2.f * std::atan2(s, std::fabs(r.w)) * RAD2DEG;
 }
 
 Matrix4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {

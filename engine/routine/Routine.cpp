@@ -148,7 +148,8 @@ void RoutineScheduler::ResumeFrame() {
     bool ready = false;
     switch (p->wait) {
       case WaitKind::NextFrame: ready = frame >= p->resumeFrame; break;
-      case WaitKind::Seconds: ready = frame >= p->resumeFrame && now >= p->deadline; break;
+      // A little slack so that summed float frame steps meet a deadline they reach on paper.
+      case WaitKind::Seconds: ready = frame >= p->resumeFrame && now + 1e-6 >= p->deadline; break;
       case WaitKind::Until: ready = frame >= p->resumeFrame && p->poll(p->pollContext); break;
       default: break;
     }
