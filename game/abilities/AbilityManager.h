@@ -1,0 +1,16 @@
+// Shows and fires the ability the player holds. Stand-in: the run loop's calls do nothing yet.
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace Korvane {
+
+class Level;
+
+class AbilityManager : public Component {
+ public:
+  virtual void Initialize(Level* /*level*/) {}
+  virtual void TryUpdateAbilityTargets() {}
+  virtual void StopAbility() {}
+};
+
+}  // namespace Korvane
