@@ -1,0 +1,28 @@
+// The saved game on disk: a bounded read and decode of the file, and an atomic encode and write.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/savedata/GameData.h"
+
+namespace Korvane::Data {
+
+// No save of the game comes near this; a larger file is refused before it is read.
+constexpr size_t kMaxSaveFileBytes = 16u << 20;
+
+struct SaveFileLoad {
+  enum class Status { Loaded, Missing, Unreadable };
+  Status status = Status::Missing;
+  std::unique_ptr<GameData> data;    // when Loaded
+  std::string reason;                // when Unreadable
+  std::vector<std::string> repairs;  // when Loaded: shapes made safe after reading
+};
+
+SaveFileLoad LoadGameDataFile(const std::string& path);
+
+// Replaces the file atomically: after a crash at any moment it holds the old save or the new one.
+bool SaveGameDataFile(const GameData& data, const std::string& path, std::string* error);
+
+}  // namespace Korvane::Data
