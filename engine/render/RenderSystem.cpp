@@ -1,0 +1,344 @@
+#include "engine/render/RenderSystem.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+
+namespace Korvane {
+namespace {
+RenderSystem*& CurrentSystem() {
+  static RenderSystem* s = nullptr;
+  return s;
+}
+uint64_t lastRenderId = 0;
+
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4& m) {
+    // Rows of the matrix (GLM stores columns).
+    Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Intersects(const Vector3& c, const Vector3& e) const {
+    for (const Vector4& p : planes) {
+      Vector3 n(p);
+      if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0.f) return false;
+    }
+    return true;
+  }
+};
+
+int TurnAmountId() {
+  static const int id = Shader::PropertyToID("_TurnAmount");
+  return id;
+}
+int BendOnKeyword() {
+  static const int id = Shader::KeywordToID("WORLD_BEND_ON");
+  return id;
+}
+}  // namespace
+
+// ---- overlay canvas ----
+
+void OverlayCanvas::Draw(const OverlayVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
+                         const Texture* texture) {
+  if (device_ && vertexCount > 0 && indexCount > 0) device_->DrawOverlay(vertices, vertexCount, indices, indexCount, texture);
+}
+
+void OverlayCanvas::DrawRect(float x, float y, float w, float h, const Color& color, const Texture* texture,
+                             const Vector4& uv) {
+  Color32 c = color.ToColor32();
+  OverlayVertex v[4] = {{Vector2(x, y), Vector2(uv.x, uv.y), c},
+                        {Vector2(x + w, y), Vector2(uv.z, uv.y), c},
+                        {Vector2(x + w, y + h), Vector2(uv.z, uv.w), c},
+                        {Vector2(x, y + h), Vector2(uv.x, uv.w), c}};
+  static const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+  Draw(v, 4, idx, 6, texture);
+}
+
+// ---- render system ----
+
+RenderSystem::RenderSystem(std::unique_ptr<GpuDevice> device) : device_(std::move(device)) {
+  if (!device_) device_ = std::make_unique<NullDevice>();
+  GpuDevice::SetCurrent(device_.get());
+  previous_ = CurrentSystem();
+  CurrentSystem() = this;
+  items_.reserve(4096);
+  instances_.reserve(4096);
+  particles_.reserve(4096);
+  particleOrder_.reserve(256);
+  cameras_.reserve(16);
+  skyMaterial_ = Material::Create("Hidden/Sky");
+}
+
+RenderSystem::~RenderSystem() {
+  skyMaterial_.reset();
+  if (CurrentSystem() == this) CurrentSystem() = previous_;
+  if (GpuDevice::Current() == device_.get()) GpuDevice::SetCurrent(nullptr);
+}
+
+RenderSystem* RenderSystem::Current() { return CurrentSystem(); }
+uint64_t RenderSystem::LastRenderId() { return lastRenderId; }
+
+int RenderSystem::AddOverlay(OverlayCallback callback, int order) {
+  int token = ++nextOverlay_;
+  overlays_.push_back(Overlay{token, order, std::move(callback)});
+  std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  return token;
+}
+
+void RenderSystem::RemoveOverlay(int token) {
+  std::erase_if(overlays_, [token](const Overlay& o) { return o.token == token; });
+}
+
+void RenderSystem::ObjectDestroyed(SceneObject& obj) {
+  for (SkinnedMeshRenderer* s : RenderRegistry::SkinnedRenderers()) s->ObjectGone(&obj);
+}
+
+void RenderSystem::FillEnvironment(FrameUniforms& u) const {
+  const RenderSettingsData& rs = RenderSettings::Get();
+  u.lightDirection = -Math::Normalized(rs.sunDirection);
+  u.lightColor = rs.sunColor;
+  for (Light* l : RenderRegistry::Lights()) {
+    if (!l->IsActiveAndEnabled()) continue;
+    u.lightDirection = -l->Object().Forward();
+    u.lightColor = l->color * l->intensity;
+    break;
+  }
+  u.ambient = rs.ambient;
+  u.fogColor = rs.fogColor;
+  u.fogParams = Vector3(rs.fogStart, std::max(rs.fogStart + 1e-3f, rs.fogEnd), rs.fog ? 1.f : 0.f);
+  u.bendDistance = rs.bendDistance;
+  u.time = static_cast<float>(Time::GameTime());
+}
+
+void RenderSystem::Render() {
+  ++renderId_;
+  stats_ = RenderStats{};
+  GpuDevice& device = drawingEnabled_ ? *device_ : static_cast<GpuDevice&>(nullDevice_);
+  device.Stats().Reset();
+  device.BeginFrame(Screen::Width(), Screen::Height());
+
+  FrameUniforms env;
+  FillEnvironment(env);
+  const RenderSettingsData& rs = RenderSettings::Get();
+  skyMaterial_->SetColor(Shader::PropertyToID("_SkyTop"), rs.skyTop);
+  skyMaterial_->SetColor(Shader::PropertyToID("_SkyHorizon"), rs.skyHorizon);
+
+  cameras_.clear();
+  for (Camera* c : RenderRegistry::Cameras())
+    if (c->IsActiveAndEnabled()) cameras_.push_back(c);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cameras_.empty()) device.Clear(true, Color::Black(), true);
+  for (Camera* c : cameras_) RenderCamera(*c, device, env);
+
+  OverlayCanvas canvas;
+  canvas.device_ = &device;
+  canvas.width_ = Screen::Width();
+  canvas.height_ = Screen::Height();
+  for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i].callback(canvas);
+
+  device.EndFrame();
+  stats_.draw = device.Stats();
+  lastRenderId = renderId_;
+}
+
+void RenderSystem::Cull(Camera& camera) {
+  items_.clear();
+  const Matrix4 view = camera.WorldToCameraMatrix();
+  const Matrix4 viewProj = camera.ProjectionMatrix() * view;
+  const Frustum frustum(viewProj);
+  const float farClip = camera.farClip;
+  const float turn = Shader::GetGlobalFloat(TurnAmountId());
+  const bool bend = turn != 0.f && BendOnKeyword() >= 0 && Shader::GlobalKeywords().test(BendOnKeyword());
+  const float bendDistance = RenderSettings::Get().bendDistance;
+  const Vector3 right = Vector3(glm::inverse(view)[0]);
+  const Vector3 absRight = glm::abs(right);
+
+  for (Renderer* r : RenderRegistry::Renderers()) {
+    if (!r->IsActiveAndEnabled()) continue;
+    int layer = r->Object().Layer() & 31;
+    if (!((camera.cullingMask >> layer) & 1u)) continue;
+    const Material* material = r->SharedMaterial().get();
+    if (!material || !material->GetShader()) continue;
+    Bounds b = r->GetBounds();
+    Vector3 vc = Vector3(view * Vector4(b.center, 1.f));
+    float limit = camera.layerCullDistances[layer] > 0.f ? camera.layerCullDistances[layer] : farClip;
+    if (vc.z > limit) {
+      ++stats_.culledRenderers;
+      continue;
+    }
+    Vector3 center = b.center, extents = b.extents;
+    if (bend) {
+      // Test where the bent geometry ends up: shift by the bend across the box's depth range.
+      float radius = glm::length(extents);
+      float s0 = BendViewPoint(Vector3(0, 0, vc.z - radius), turn, bendDistance).x;
+      float s1 = BendViewPoint(Vector3(0, 0, vc.z + radius), turn, bendDistance).x;
+      center += right * ((s0 + s1) * 0.5f);
+      extents += absRight * (std::fabs(s1 - s0) * 0.5f);
+    }
+    if (!frustum.Intersects(center, extents)) {
+      ++stats_.culledRenderers;
+      continue;
+    }
+    const Mesh* mesh = r->MeshForDraw();
+    if (!mesh || mesh->Indices().empty()) continue;
+    items_.push_back(Item{r, mesh, material, material->Variant(), material->RenderQueueValue(),
+                          material->GetShader()->Index(), r->BlockHash(), vc.z});
+  }
+}
+
+void RenderSystem::RenderCamera(Camera& camera, GpuDevice& device, const FrameUniforms& env) {
+  camera.onPreCull.Raise(camera);
+  Cull(camera);
+  camera.onPreRender.Raise(camera);
+  ++stats_.camerasDrawn;
+
+  FrameUniforms u = env;
+  u.view = camera.WorldToCameraMatrix();
+  u.proj = camera.ProjectionMatrix();
+  u.viewProj = u.proj * u.view;
+  u.invViewProj = glm::inverse(u.viewProj);
+  u.cameraPosition = camera.Object().Position();
+  u.cameraRight = camera.Object().Right();
+  u.cameraUp = camera.Object().Up();
+  u.nearClip = camera.nearClip;
+  u.farClip = camera.farClip;
+  u.width = Screen::Width();
+  u.height = Screen::Height();
+  u.stamp = ++stamp_;
+  device.SetFrameUniforms(u);
+
+  switch (camera.clearMode) {
+    case ClearMode::Sky:
+      device.Clear(false, Color::Black(), true);
+      device.DrawFullscreen(*skyMaterial_, nullptr, skyMaterial_->Variant());
+      break;
+    case ClearMode::SolidColor:
+      device.Clear(true, camera.backgroundColor, true);
+      break;
+    case ClearMode::DepthOnly:
+      device.Clear(false, Color::Black(), true);
+      break;
+    case ClearMode::Nothing:
+      break;
+  }
+
+  // Opaque first, grouped so equal neighbours batch; transparent far to near.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    bool at = a.queue >= RenderQueue::Transparent, bt = b.queue >= RenderQueue::Transparent;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (at && bt) return a.depth > b.depth;
+    if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.variant != b.variant) return a.variant < b.variant;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.blockHash < b.blockHash;
+  });
+  size_t firstTransparent = items_.size();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].queue >= RenderQueue::Transparent) {
+      firstTransparent = i;
+      break;
+    }
+  DrawItems(device, 0, firstTransparent);
+  DrawItems(device, firstTransparent, items_.size());
+  DrawParticles(camera, device);
+
+  if (const MaterialPtr& pass = camera.ImagePass()) device.DrawFullscreen(*pass, nullptr, pass->Variant());
+}
+
+void RenderSystem::DrawItems(GpuDevice& device, size_t begin, size_t end) {
+  constexpr size_t kMaxBatch = 1024;
+  size_t i = begin;
+  while (i < end) {
+    const Item& first = items_[i];
+    instances_.clear();
+    size_t j = i;
+    while (j < end && instances_.size() < kMaxBatch) {
+      const Item& it = items_[j];
+      if (j != i && (it.mesh != first.mesh || it.material != first.material || it.variant != first.variant ||
+                     it.blockHash != first.blockHash || !it.renderer->Block().SameContent(first.renderer->Block())))
+        break;
+      instances_.push_back(it.renderer->WorldMatrix());
+      it.renderer->MarkVisible(renderId_);
+      ++j;
+    }
+    stats_.visibleRenderers += static_cast<int>(j - i);
+    MeshDraw draw;
+    draw.mesh = first.mesh;
+    draw.material = first.material;
+    draw.block = first.renderer->HasPropertyBlock() ? &first.renderer->Block() : nullptr;
+    draw.variant = first.variant;
+    draw.instances = instances_.data();
+    draw.instanceCount = static_cast<int>(instances_.size());
+    device.DrawMeshes(draw);
+    i = j;
+  }
+}
+
+void RenderSystem::DrawParticles(Camera& camera, GpuDevice& device) {
+  particleOrder_.clear();
+  const Matrix4 view = camera.WorldToCameraMatrix();
+  const Frustum frustum(camera.ProjectionMatrix() * view);
+  for (ParticleSystem* p : RenderRegistry::ParticleSystems()) {
+    if (!p->IsActiveAndEnabled() || p->ParticleCount() == 0 || !p->material) continue;
+    int layer = p->Object().Layer() & 31;
+    if (!((camera.cullingMask >> layer) & 1u)) continue;
+    const Bounds& b = p->WorldBounds();
+    float z = (view * Vector4(b.center, 1.f)).z;
+    float limit = camera.layerCullDistances[layer] > 0.f ? camera.layerCullDistances[layer] : camera.farClip;
+    if (z > limit) continue;
+    // Bent particles may sit outside the straight frustum: only cull by it when there is no bend.
+    if (Shader::GetGlobalFloat(TurnAmountId()) == 0.f && !frustum.Intersects(b.center, b.extents)) continue;
+    particleOrder_.emplace_back(z, p);
+  }
+  std::sort(particleOrder_.begin(), particleOrder_.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [z, p] : particleOrder_) {
+    particles_.clear();
+    p->FillInstances(particles_);
+    device.DrawParticles(*p->material, nullptr, p->material->Variant(), particles_.data(),
+                         static_cast<int>(particles_.size()));
+    ++stats_.particleSystemsDrawn;
+  }
+}
+
+bool RenderSystem::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  return device_->ReadPixels(width, height, rgba);
+}
+
+bool RenderSystem::SavePng(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!ReadPixels(w, h, rgba)) {
+    Log::Error("Screenshot: no pixels to read (headless renderer?)");
+    return false;
+  }
+  if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+    Log::Error("Screenshot: could not write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Korvane

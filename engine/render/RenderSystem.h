@@ -1,0 +1,121 @@
+// The render system: draws every enabled camera in depth order at step 8 of the frame, then the
+// overlay callbacks (the UI) over everything.
+//
+// Per camera: pre-cull callbacks; cull (enabled renderers on the camera's layers, inside the frustum
+// seen through the projection at cull time, nearer than the layer's cull distance); pre-render
+// callbacks; clear (sky gradient, colour, depth or nothing); opaque renderers sorted by shader,
+// variant, material, mesh and parameter block, with equal neighbours drawn as one instanced call;
+// then transparent renderers and particles far to near; then the camera's image pass, if any.
+// Renderers drawn by any camera are "visible" until the next frame is rendered.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GpuDevice.h"
+#include "engine/render/NullDevice.h"
+#include "engine/scene/World.h"
+
+namespace Korvane {
+
+class Camera;
+class Material;
+class Renderer;
+
+// 2D drawing in pixels (origin bottom-left, y up) on top of the finished frame.
+class OverlayCanvas {
+ public:
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Triangles of vertices in pixels; a null texture draws plain colour.
+  void Draw(const OverlayVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
+            const Texture* texture);
+  // A rectangle; uv (u0, v0, u1, v1) picks the part of the texture.
+  void DrawRect(float x, float y, float w, float h, const Color& color, const Texture* texture = nullptr,
+                const Vector4& uv = Vector4(0, 0, 1, 1));
+
+ private:
+  friend class RenderSystem;
+  GpuDevice* device_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+struct RenderStats {
+  DrawStats draw;
+  int visibleRenderers = 0;
+  int culledRenderers = 0;
+  int camerasDrawn = 0;
+  int particleSystemsDrawn = 0;
+};
+
+class RenderSystem : public FrameSystem {
+ public:
+  // Takes the device (GL or null) and makes it current.
+  explicit RenderSystem(std::unique_ptr<GpuDevice> device);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+  static RenderSystem* Current();
+  // Id of the last completed render; renderers drawn in it report visible.
+  static uint64_t LastRenderId();
+
+  void Render() override;
+  void ObjectDestroyed(SceneObject& obj) override;
+
+  GpuDevice& Device() { return *device_; }
+  bool IsHeadless() const { return device_->IsHeadless(); }
+  // With drawing off, frames still cull and keep every renderer's state, but nothing reaches the GPU.
+  void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+  bool DrawingEnabled() const { return drawingEnabled_; }
+  const RenderStats& Stats() const { return stats_; }
+
+  using OverlayCallback = std::function<void(OverlayCanvas&)>;
+  // Drawn after all cameras and their image passes, in ascending order; returns a token for removal.
+  int AddOverlay(OverlayCallback callback, int order = 0);
+  void RemoveOverlay(int token);
+
+  // The last rendered frame, RGBA8, top row first; false on the headless device.
+  bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+  bool SavePng(const std::string& path);
+
+ private:
+  struct Item {
+    Renderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    uint32_t variant;
+    int queue;
+    int shader;
+    uint64_t blockHash;
+    float depth;
+  };
+  struct Overlay {
+    int token;
+    int order;
+    OverlayCallback callback;
+  };
+  void RenderCamera(Camera& camera, GpuDevice& device, const FrameUniforms& env);
+  void Cull(Camera& camera);
+  void DrawItems(GpuDevice& device, size_t begin, size_t end);
+  void DrawParticles(Camera& camera, GpuDevice& device);
+  void FillEnvironment(FrameUniforms& u) const;
+
+  std::unique_ptr<GpuDevice> device_;
+  NullDevice nullDevice_;
+  bool drawingEnabled_ = true;
+  RenderStats stats_;
+  uint64_t renderId_ = 0;
+  uint32_t stamp_ = 0;
+  std::vector<Camera*> cameras_;
+  std::vector<Item> items_;
+  std::vector<Matrix4> instances_;
+  std::vector<ParticleInstance> particles_;
+  std::vector<std::pair<float, class ParticleSystem*>> particleOrder_;
+  std::vector<Overlay> overlays_;
+  int nextOverlay_ = 0;
+  std::shared_ptr<Material> skyMaterial_;
+  RenderSystem* previous_ = nullptr;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,60 @@
+// Textures: RGBA8 pixels kept on the CPU and uploaded by the graphics device when they change.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace Korvane {
+
+struct GpuHandle {
+  uint32_t a = 0, b = 0, c = 0;  // device objects (GL names); zero when not uploaded
+  uint32_t version = 0;          // content version last uploaded
+  int count = 0;                 // element count uploaded
+  uint32_t device = 0;           // the device that made them; another device ignores them
+};
+
+enum class TextureFilter : uint8_t { Point, Bilinear };
+enum class TextureWrap : uint8_t { Clamp, Repeat };
+
+class Texture {
+ public:
+  Texture(int width, int height, std::string name = "");
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // A 1x1 texture of each colour, shared for the whole process.
+  static const std::shared_ptr<Texture>& Black();
+  static const std::shared_ptr<Texture>& White();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::string& Name() const { return name_; }
+  void SetPixel(int x, int y, const Color32& c);
+  Color32 GetPixel(int x, int y) const;
+  void Fill(const Color32& c);
+  // Replaces all pixels: rgba holds width*height*4 bytes, rows bottom to top.
+  bool SetPixels(const uint8_t* rgba, size_t bytes);
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Marks the pixels changed so the next draw uploads them.
+  void Apply() { ++version_; }
+  uint32_t Version() const { return version_; }
+  TextureFilter filter = TextureFilter::Bilinear;
+  TextureWrap wrap = TextureWrap::Clamp;
+
+  GpuHandle& Gpu() const { return gpu_; }
+
+ private:
+  int width_, height_;
+  std::string name_;
+  std::vector<uint8_t> pixels_;
+  uint32_t version_ = 1;
+  mutable GpuHandle gpu_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace Korvane
