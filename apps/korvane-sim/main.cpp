@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/korvane-sim/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessRunner.h"
@@ -13,7 +14,8 @@
 
 namespace {
 void Usage() {
-  std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n");
+  std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
+               "                   [--screenshot FILE.png [--width W --height H]]\n");
 }
 }  // namespace
 
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
   double seconds = 10;
   float timeScale = 1;
   bool json = false;
+  Sim::Screenshot screenshot;
   for (int i = 1; i < argc; ++i) {
+    if (screenshot.ParseArg(argc, argv, i)) continue;
     std::string a = argv[i];
     auto next = [&]() -> const char* {
       if (i + 1 >= argc) {
@@ -54,8 +58,10 @@ int main(int argc, char** argv) {
     if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
   }
   HeadlessRunner runner(world);
+  if (screenshot.Requested() && !screenshot.Begin(world)) return 1;
   auto t0 = std::chrono::steady_clock::now();
-  int64_t frames = runner.RunFor(seconds);
+  int64_t frames = screenshot.Requested() ? screenshot.Run(runner, seconds) : runner.RunFor(seconds);
+  if (screenshot.Requested() && !screenshot.Write()) return 1;
   double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (json) {
     std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d}\n",

@@ -1,0 +1,41 @@
+// korvane-sim's screenshot option: --screenshot FILE.png [--width W --height H].
+// The run goes headless as usual; its last frame is drawn for real offscreen and written as PNG.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Korvane {
+class World;
+class HeadlessRunner;
+class GraphicsContext;
+class RenderSystem;
+}  // namespace Korvane
+
+namespace Korvane::Sim {
+
+class Screenshot {
+ public:
+  Screenshot();
+  ~Screenshot();
+  // Takes the option at argv[i] (and its value) if it is one of ours; false leaves it to the caller.
+  bool ParseArg(int argc, char** argv, int& i);
+  bool Requested() const { return !path_.empty(); }
+  // Opens the offscreen context and the renderer; builds the bent-road scene when nothing else
+  // would be seen. False (logged) when no GL context can be made.
+  bool Begin(World& world);
+  // Runs the frames for `seconds`, drawing only the last one; returns the frame count.
+  int64_t Run(HeadlessRunner& runner, double seconds);
+  // Writes the PNG; false (logged) on failure.
+  bool Write();
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  int width_ = 540, height_ = 960;
+  std::unique_ptr<GraphicsContext> context_;
+  std::unique_ptr<RenderSystem> render_;
+  World* world_ = nullptr;
+};
+
+}  // namespace Korvane::Sim
