@@ -1,0 +1,58 @@
+// The authored level records (levels, phases, spawn records and level groups) read from JSON files
+// of a content folder, owned here for the life of the process and shared by identity.
+//
+// Layout under the content folder, one record per file, named by its file name without ".json":
+//   spawns/<kind>/*.json  spawn records; kind is one of main, junction, railway, decal, laneblock,
+//                          valuable, ability, traffic, chase, train
+//   phases/*.json         phases, naming their module records
+//   levels/*.json         levels, naming their spawn records and phases
+//   level_groups/*.json   named lists of levels; "playable" lists the levels the game plays, first first
+// A file lists only the fields that differ from the construction defaults. Any fault (malformed
+// JSON, unknown field, wrong type, value out of range, unknown template or record name) stops the
+// load with one message naming the file, the field and the problem.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/level/Level.h"
+
+namespace Korvane::Content {
+
+class LevelDatabase {
+ public:
+  // False on the first fault, with `error` set; the database is then left empty.
+  bool Load(const std::string& root, std::string& error);
+
+  Level* FindLevel(std::string_view name) const;
+  Phase* FindPhase(std::string_view name) const;
+  LevelGroup* FindLevelGroup(std::string_view name) const;
+  // Records of one kind folder ("main", "traffic", ...), by name.
+  SpawnInfo* FindSpawnInfo(std::string_view kind, std::string_view name) const;
+  // All levels, ordered by name.
+  const std::vector<Level*>& Levels() const { return levelList_; }
+
+ private:
+  struct NamedSpawn {
+    std::string kind;
+    std::unique_ptr<SpawnInfo> info;
+  };
+  void Clear();
+  std::deque<NamedSpawn> spawns_;
+  std::deque<std::unique_ptr<Phase>> phases_;
+  std::deque<std::unique_ptr<Level>> levels_;
+  std::deque<std::unique_ptr<LevelGroup>> groups_;
+  std::vector<Level*> levelList_;
+  friend class Loader;
+};
+
+// The game's own content from the content folder, read once per process; later calls give the
+// first call's result. The error names file, field and problem.
+bool LoadGameContent(std::string& error);
+const LevelDatabase& GameContent();
+// The levels of the "playable" group, the first of which is the one played.
+const std::vector<Level*>& PlayableLevels();
+
+}  // namespace Korvane::Content
