@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/Files.h"
+#include "game/fx/SoundManager.h"
 #include "game/level/Level.h"
 #include "game/progression/TaskManager.h"
 #include "game/savedata/SaveFile.h"
@@ -13,6 +14,10 @@ void GlobalGameInfo::OnCreate() {
   saveFolderPath = Platform::JoinPath(Platform::PersistentDataPath(), kSaveFolderName);
   gameDataPath = Platform::JoinPath(saveFolderPath, kGameDataFileName);
   LoadGameData();
+}
+
+void GlobalGameInfo::OnStart() {
+  if (audioManager && gameData) audioManager->SetSoundSettings(gameData->SoundSettings());
 }
 
 void GlobalGameInfo::LoadGameData() {

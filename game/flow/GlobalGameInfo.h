@@ -36,6 +36,8 @@ class GlobalGameInfo : public Component {
 
   // Builds the save path under the persistent data folder and loads the saved game.
   void OnCreate() override;
+  // Applies the saved volumes.
+  void OnStart() override;
 
   // Reads the file, or starts a fresh game when it is missing or unreadable. An unreadable file is
   // kept: the next save first moves it aside instead of replacing it.

@@ -1,0 +1,132 @@
+// The run of one level in the game scene: builds the five main lanes, starts the road and the
+// player vehicle, advances road, phases, spawning and despawning every frame, bends the world
+// between phases, and ends an attempt when the player vehicle crashes by showing the results.
+//
+// Each frame, in order: move the main lanes' spawn and despawn points with the camera rig; every
+// 4th frame despawn what fell behind; measure the attempt's distance and count the drive-time
+// task; generate the next road when the current one has been passed; advance the phase timer
+// (a frame that changes phase ends there); every 10th frame run the spawn checks.
+#pragma once
+#include <array>
+
+#include "engine/scene/Component.h"
+#include "game/road/Lane.h"
+
+namespace Korvane {
+class Level;
+class Phase;
+class Task;
+class Helicopter;
+class LevelMainUI;
+class PlayerControls;
+class ModuleManager;
+class AbilityManager;
+class ParticlesManager;
+class RuntimeLightmapManager;
+class RoadVehicle;
+class PlayerVehicle;
+namespace Data {
+class LevelData;
+}
+}  // namespace Korvane
+
+namespace Korvane::Management {
+
+class VehicleManager;
+
+class LevelManager : public Component {
+ public:
+  static constexpr int MAIN_LANE_COUNT = 5;
+  static constexpr float LANE_SPACING = 4.5f;
+  static constexpr float FIRST_LANE_X = -9.f;
+  static constexpr float BEGIN_LEVEL_DELAY = 2.5f;      // seconds of scaled time before control starts
+  static constexpr float PLAYER_SPAWN_AHEAD = 1.5f;     // metres ahead of lane 3's despawn point
+  static constexpr int DESPAWN_FRAME_INTERVAL = 4;
+  static constexpr int SPAWN_FRAME_INTERVAL = 10;
+  static constexpr float CROSSING_MIN_DISTANCE = 50.f;  // junctions and railways used for spawning
+  static constexpr float CROSSING_MAX_DISTANCE = 150.f;
+  static constexpr float SETTLED_SQR_SPEED = 0.1f;      // a crashed vehicle at rest
+  static constexpr float MAX_SETTLE_WAIT = 3.f;
+  static constexpr float RESULTS_DELAY = 1.f;
+  static constexpr float RETRY_FADE_TIME = 1.f;
+
+  // The main lanes, index 0..4 = lane numbers 1..5.
+  static std::array<Lane, MAIN_LANE_COUNT>& Lanes();
+
+  // Scene settings, set by the level's author.
+  Task* driveTimeTask = nullptr;
+  Task* destroyWithRocketTask = nullptr;
+  Task* destroyWithBarrierTask = nullptr;
+  Helicopter* helicopter = nullptr;
+  LevelMainUI* levelUI = nullptr;
+  float mainTrafficSpawnOffset = 0;     // z from the camera rig to the main lanes' spawn points (ahead)
+  float mainTrafficSpawnOffsetEnd = 0;  // z from the camera rig to their despawn points (behind: negative)
+  float roadGenerateOffset = 0;         // look-ahead margin handed to road generation
+
+  // Collected in this attempt; read by the level end results.
+  int attemptCash = 0;
+  int attemptGold = 0;
+  int attemptScore = 0;
+
+  // From the level end results: a fresh attempt in the same scene, from a randomly chosen phase.
+  void RetryLevel();
+  // Carries the attempt's cash and gold to the garage and leaves the scene.
+  void BackToGarage();
+
+  Korvane::Level* Level() const { return level_; }
+  Phase* CurrentPhase() const { return currentPhase_; }
+  int CurrentPhaseIndex() const { return currentPhaseIndex_; }
+  float CurrentPhaseTimer() const { return currentPhaseTimer_; }
+  float AttemptDistanceTraveled() const { return attemptDistanceTraveled_; }
+  bool InitializingLevel() const { return initializingLevel_; }
+  const Vector3& StartPosition() const { return startPosition_; }
+  // Phase changes since the level run began, the first phase included.
+  int PhaseChangeCount() const { return phaseChangeCount_; }
+  Korvane::PlayerVehicle* Player() const;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+  void OnRoadVehicleCrashed(RoadVehicle* vehicle);
+  void GameManager_OnPlayPauseEvent(bool mode);
+
+  // The next phase in order (wrapping to the first), or a random one.
+  void NextPhase(bool random);
+  // True once the timer has stood at 0 for a frame: a phase lasts its duration plus one frame.
+  bool CheckCurrentPhaseTimeEnded();
+  void UpdateMainLaneSpawnPositions();
+
+  // The world's sideways bend as the renderer reads it.
+  static float TurnAmount();
+  static void SetTurnAmount(float amount);
+
+ private:
+  Routine StartLevel();
+  Routine Retry();
+  Routine LevelEnd();
+  Routine WorldBendRoutine();
+  void CreateMainLanes();
+  void SpawnPlayer();
+
+  PlayerControls* controls_ = nullptr;
+  ModuleManager* moduleManager_ = nullptr;
+  VehicleManager* trafficManager_ = nullptr;
+  AbilityManager* abilityManager_ = nullptr;
+  ParticlesManager* particlesManager_ = nullptr;
+  RuntimeLightmapManager* lightmapManager_ = nullptr;
+  Vector3 startPosition_{0, 0, 0};
+  Data::LevelData* levelData_ = nullptr;
+  bool initializingLevel_ = true;
+  int currentPhaseIndex_ = -1;
+  float currentPhaseTimer_ = 0;
+  float attemptDistanceTraveled_ = 0;
+  Korvane::Level* level_ = nullptr;
+  Phase* currentPhase_ = nullptr;
+  bool retrying_ = false;
+  bool leaving_ = false;
+  int phaseChangeCount_ = 0;
+};
+
+}  // namespace Korvane::Management
