@@ -149,17 +149,31 @@ void TimelinePlayer::Advance(double deltaTime) {
         Show(duration);
         Stop();
         return;
-      case TimelineWrapMode::Loop:
+      case TimelineWrapMode::Loop: {
         if (duration <= 0) {
           time_ = 0;
           return;
         }
-        FireSignals(from, duration, includeFrom);
-        to = std::fmod(to - duration, duration);
-        FireSignals(0, to, true);
-        time_ = to;
+        // Pass by pass, so every pass's signals fire; a pass that ends exactly on this update
+        // leaves the next one's start signals for the next update.
+        double t = from, remaining = to - from;
+        bool include = includeFrom;
+        for (int passes = 0; t + remaining >= duration; ++passes) {
+          FireSignals(t, duration, include);
+          remaining -= duration - t;
+          t = 0;
+          include = true;
+          if (passes >= 4) remaining = std::fmod(remaining, duration);
+        }
+        if (remaining > 0) {
+          FireSignals(0, remaining, include);
+          include = false;
+        }
+        fresh_ = include;
+        time_ = t + remaining;
         Show(time_);
         return;
+      }
     }
   }
   FireSignals(from, to, includeFrom);
