@@ -1,0 +1,253 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "stb_truetype.h"
+
+namespace Korvane {
+
+struct FontInfo {
+  stbtt_fontinfo info;
+};
+
+namespace {
+constexpr int ATLAS_WIDTH = 2048;
+constexpr int ATLAS_MAX_HEIGHT = 4096;
+constexpr unsigned char ON_EDGE = 128;
+constexpr size_t MAX_FONT_BYTES = 32u << 20;
+constexpr float STRIKE_SLACK = 1.3f;  // a strike may be drawn up to this much larger than it was rendered
+
+// Everything the game writes: ASCII, Latin-1, and the few typographic signs its texts and icons use.
+void CharacterSet(std::vector<uint32_t>& out) {
+  for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c) out.push_back(c);
+  const uint32_t extra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                            0x2192, 0x2193, 0x2212, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2713, 0x2715, 0x266A};
+  out.insert(out.end(), std::begin(extra), std::end(extra));
+}
+
+// The largest strike carries what big numbers and titles use; accented letters stop at the middle one.
+bool InLargestStrike(uint32_t cp) { return cp < 0xC0 || cp == 0xD7 || cp > 0xFF; }
+
+struct Bitmap {
+  int glyph = 0, strike = 0;
+  int w = 0, h = 0, x = 0, y = 0;  // y from the top of the atlas
+  int xoff = 0, yoff = 0;
+  bool outline = false;
+  std::vector<uint8_t> alpha;  // w*h, top row first
+};
+}  // namespace
+
+Font::Font() { latin_.fill(-1); }
+Font::~Font() = default;
+
+Font& Font::Default() {
+  static Font font;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    font.LoadFile(DefaultPath());
+  }
+  return font;
+}
+
+std::string Font::DefaultPath() { return std::string(KORVANE_DATA_DIR) + "/fonts/DejaVuSans-Bold.ttf"; }
+
+bool Font::LoadFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    Log::Error("Font file not found: " + path);
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[16384];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) {
+    if (bytes.size() + n > MAX_FONT_BYTES) {
+      std::fclose(f);
+      Log::Error("Font file too large: " + path);
+      return false;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  std::fclose(f);
+  return LoadMemory(std::move(bytes), path);
+}
+
+bool Font::LoadMemory(std::vector<uint8_t> bytes, std::string_view nameForLog) {
+  loaded_ = false;
+  ++generation_;
+  glyphs_.clear();
+  atlas_.reset();
+  latin_.fill(-1);
+  fallback_ = -1;
+  data_ = std::move(bytes);
+  info_ = std::make_unique<FontInfo>();
+  int offset = data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data_.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&info_->info, data_.data(), offset)) {
+    Log::Error(std::string("Not a usable font: ") + std::string(nameForLog));
+    data_.clear();
+    return false;
+  }
+  if (!Build()) {
+    Log::Error(std::string("Font atlas could not be built: ") + std::string(nameForLog));
+    glyphs_.clear();
+    return false;
+  }
+  loaded_ = true;
+  return true;
+}
+
+bool Font::Build() {
+  const stbtt_fontinfo* info = &info_->info;
+  scale_ = stbtt_ScaleForMappingEmToPixels(info, 1.f);
+  int asc, desc, gap;
+  stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
+  ascent_ = asc * scale_;
+  descent_ = desc * scale_;
+  lineGap_ = gap * scale_;
+
+  std::vector<uint32_t> codepoints;
+  CharacterSet(codepoints);
+  std::sort(codepoints.begin(), codepoints.end());
+  for (uint32_t cp : codepoints) {
+    int index = stbtt_FindGlyphIndex(info, int(cp));
+    if (index == 0 && cp != '?') continue;
+    Glyph g;
+    g.codepoint = cp;
+    g.index = index;
+    int adv, lsb;
+    stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
+    g.advance = adv * scale_;
+    g.visible = !stbtt_IsGlyphEmpty(info, index);
+    glyphs_.push_back(g);
+  }
+
+  // Render every visible glyph at every strike from its distance field: the fill edge sits on the outline
+  // of the letter, the outline's edge OUTLINE_EM further out, both smoothed over about a pixel.
+  std::vector<Bitmap> bitmaps;
+  for (int s = 0; s < STRIKE_COUNT; ++s) {
+    const float size = STRIKE_SIZES[s];
+    const float outlinePx = OUTLINE_EM * size;
+    const int pad = int(std::ceil(outlinePx)) + 2;
+    const float distScale = float(ON_EDGE) / pad;  // field units per pixel
+    for (size_t gi = 0; gi < glyphs_.size(); ++gi) {
+      Glyph& g = glyphs_[gi];
+      if (!g.visible) continue;
+      if (s == STRIKE_COUNT - 1 && !InLargestStrike(g.codepoint)) continue;
+      int w = 0, h = 0, xoff = 0, yoff = 0;
+      unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_ * size, g.index, pad, ON_EDGE, distScale, &w, &h, &xoff, &yoff);
+      if (!sdf) continue;
+      Bitmap fill, line;
+      fill.glyph = line.glyph = int(gi);
+      fill.strike = line.strike = s;
+      fill.w = line.w = w;
+      fill.h = line.h = h;
+      fill.xoff = line.xoff = xoff;
+      fill.yoff = line.yoff = yoff;
+      line.outline = true;
+      fill.alpha.resize(size_t(w) * h);
+      line.alpha.resize(size_t(w) * h);
+      for (int i = 0; i < w * h; ++i) {
+        float outside = (float(ON_EDGE) - float(sdf[i])) / distScale;  // pixels outside the letter's edge
+        fill.alpha[i] = uint8_t(std::clamp(0.5f - outside, 0.f, 1.f) * 255.f + 0.5f);
+        line.alpha[i] = uint8_t(std::clamp((outlinePx + 0.75f - outside) / 1.5f, 0.f, 1.f) * 255.f + 0.5f);
+      }
+      stbtt_FreeSDF(sdf, nullptr);
+      g.inStrike[s] = true;
+      bitmaps.push_back(std::move(fill));
+      bitmaps.push_back(std::move(line));
+    }
+  }
+
+  // Shelf packing, tallest first; 1 pixel of space between pictures keeps bilinear samples apart.
+  std::vector<Bitmap*> order;
+  for (Bitmap& b : bitmaps) order.push_back(&b);
+  std::stable_sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->h > b->h; });
+  const int whiteSize = 4;
+  int x = 1 + whiteSize + 1, y = 1, shelf = whiteSize;
+  for (Bitmap* b : order) {
+    if (x + b->w + 1 > ATLAS_WIDTH) {
+      x = 1;
+      y += shelf + 1;
+      shelf = 0;
+    }
+    b->x = x;
+    b->y = y;
+    x += b->w + 1;
+    shelf = std::max(shelf, b->h);
+  }
+  int height = 64;
+  while (height < y + shelf + 1) height *= 2;
+  if (height > ATLAS_MAX_HEIGHT) return false;
+
+  std::vector<uint8_t> rgba(size_t(ATLAS_WIDTH) * height * 4, 0);
+  auto put = [&](int px, int rowFromTop, uint8_t a) {
+    uint8_t* p = &rgba[(size_t(height - 1 - rowFromTop) * ATLAS_WIDTH + px) * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = a;
+  };
+  for (int yy = 0; yy < whiteSize; ++yy)
+    for (int xx = 0; xx < whiteSize; ++xx) put(1 + xx, 1 + yy, 255);
+  whiteUv_ = Vector2((1 + whiteSize * 0.5f) / ATLAS_WIDTH, (height - 1 - whiteSize * 0.5f) / height);
+  for (const Bitmap& b : bitmaps) {
+    for (int row = 0; row < b.h; ++row)
+      for (int col = 0; col < b.w; ++col) put(b.x + col, b.y + row, b.alpha[size_t(row) * b.w + col]);
+    Glyph& g = glyphs_[b.glyph];
+    const float size = STRIKE_SIZES[b.strike];
+    Box& box = b.outline ? g.outline[b.strike] : g.fill[b.strike];
+    box.x0 = b.xoff / size;
+    box.x1 = (b.xoff + b.w) / size;
+    box.y1 = -b.yoff / size;
+    box.y0 = -(b.yoff + b.h) / size;
+    box.u0 = float(b.x) / ATLAS_WIDTH;
+    box.u1 = float(b.x + b.w) / ATLAS_WIDTH;
+    box.v1 = float(height - b.y) / height;
+    box.v0 = float(height - b.y - b.h) / height;
+  }
+  atlas_ = std::make_shared<Texture>(ATLAS_WIDTH, height, "UiFontAtlas");
+  atlas_->SetPixels(rgba.data(), rgba.size());
+
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    if (glyphs_[i].codepoint < 256) latin_[glyphs_[i].codepoint] = int16_t(i);
+    if (glyphs_[i].codepoint == '?') fallback_ = int(i);
+  }
+  if (fallback_ < 0) return false;
+  int x0, y0, x1, y1;
+  if (latin_['H'] >= 0 && stbtt_GetGlyphBox(info, glyphs_[latin_['H']].index, &x0, &y0, &x1, &y1)) capHeight_ = y1 * scale_;
+  if (capHeight_ <= 0) capHeight_ = ascent_ * 0.75f;
+  return true;
+}
+
+const Font::Glyph* Font::Find(uint32_t cp) const {
+  if (!loaded_) return nullptr;
+  if (cp < 256) {
+    int i = latin_[cp];
+    return &glyphs_[i >= 0 ? i : fallback_];
+  }
+  auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
+                             [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+  if (it != glyphs_.end() && it->codepoint == cp) return &*it;
+  return &glyphs_[fallback_];
+}
+
+float Font::Kerning(const Glyph& left, const Glyph& right) const {
+  if (!loaded_) return 0;
+  return stbtt_GetGlyphKernAdvance(&info_->info, left.index, right.index) * scale_;
+}
+
+int Font::PickStrike(const Glyph& glyph, float pixelSize) const {
+  int largest = -1;
+  for (int s = 0; s < STRIKE_COUNT; ++s) {
+    if (!glyph.inStrike[s]) continue;
+    if (STRIKE_SIZES[s] * STRIKE_SLACK >= pixelSize) return s;
+    largest = s;
+  }
+  return largest;
+}
+
+}  // namespace Korvane

@@ -1,0 +1,103 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiShape.h"
+
+namespace Korvane {
+namespace {
+std::vector<Canvas*>& CanvasScratch() {
+  static std::vector<Canvas*> v;
+  return v;
+}
+
+void DrawObject(const SceneObject& obj, const UiFrame& parentFrame, UiTint tint, UiDrawList& list);
+
+void DrawChildren(const SceneObject& obj, const UiFrame& frame, const UiTint& tint, UiDrawList& list,
+                  const Canvas* canvas) {
+  for (const SceneObject* child : obj.Children()) {
+    if (!child->ActiveInHierarchy() || child->GetComponent<Canvas>()) continue;
+    UiFrame pf = frame;
+    if (canvas)
+      if (const RectTransform* rt = child->GetComponent<RectTransform>(); rt && rt->IgnoreSafeArea())
+        pf = canvas->ScreenFrame();
+    DrawObject(*child, pf, tint, list);
+  }
+}
+
+void DrawObject(const SceneObject& obj, const UiFrame& parentFrame, UiTint tint, UiDrawList& list) {
+  const RectTransform* rt = obj.GetComponent<RectTransform>();
+  UiFrame frame = rt ? RectTransform::ChildFrame(parentFrame, *rt) : parentFrame;
+  if (const Selectable* s = obj.GetComponent<Selectable>(); s && s->IsActiveAndEnabled()) s->ApplyLook(frame, tint);
+  for (const auto& c : obj.Components())
+    if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsActiveAndEnabled()) g->Populate(list, frame, tint);
+  DrawChildren(obj, frame, tint, list, nullptr);
+}
+
+// The main camera's fade, as a flat colour over everything drawn so far.
+void CoverWithFade(UiDrawList& list) {
+  Camera* cam = Camera::Main();
+  if (!cam || !cam->ImagePass()) return;
+  const Material& m = *cam->ImagePass();
+  static const int amountId = Shader::PropertyToID("_Amount");
+  static const int colorId = Shader::PropertyToID("_Color");
+  float amount = Math::Clamp01(m.GetFloat(amountId));
+  if (amount <= 0.f) return;
+  Color c = m.HasProperty(colorId) ? m.GetColor(colorId) : Color::Black();
+  c.a *= amount;
+  UiShapeDesc s;
+  s.half = Vector2(UiScreen::Width() * 0.5f + 1.f, UiScreen::Height() * 0.5f + 1.f);
+  s.toScreen = UiMatrix::Translate(Vector2(UiScreen::Width() * 0.5f, UiScreen::Height() * 0.5f));
+  s.color = c.ToColor32();
+  if (const Font& font = Font::Default(); font.IsLoaded()) {
+    s.texture = font.Atlas().get();
+    s.uv = UiRect(font.WhiteUv().x, font.WhiteUv().y, 0, 0);
+  }
+  TessellateShape(list, s);
+}
+}  // namespace
+
+UiRenderer::UiRenderer(RenderSystem& renderSystem, World& world, int overlayOrder)
+    : renderSystem_(renderSystem), world_(world) {
+  token_ = renderSystem_.AddOverlay(
+      [this](OverlayCanvas& canvas) {
+        list_.Clear();
+        BuildFrame(world_, list_);
+        Submit(list_, canvas);
+      },
+      overlayOrder);
+}
+
+UiRenderer::~UiRenderer() { renderSystem_.RemoveOverlay(token_); }
+
+void UiRenderer::Build(const World& world, CanvasSpace space, UiDrawList& list) {
+  std::vector<Canvas*>& canvases = CanvasScratch();
+  Canvas::Collect(world, canvases, true);
+  for (const Canvas* c : canvases)
+    if (c->Space() == space) DrawChildren(c->Object(), c->ContentFrame(), UiTint{}, list, c);
+}
+
+void UiRenderer::BuildFrame(const World& world, UiDrawList& list) {
+  size_t before = list.Vertices().size();
+  Build(world, CanvasSpace::Camera, list);
+  if (list.Vertices().size() != before) CoverWithFade(list);
+  Build(world, CanvasSpace::Overlay, list);
+}
+
+void UiRenderer::Submit(const UiDrawList& list, OverlayCanvas& canvas) {
+  const auto& v = list.Vertices();
+  const auto& idx = list.Indices();
+  for (const UiBatch& b : list.Batches())
+    if (b.indexCount > 0)
+      canvas.Draw(v.data() + b.firstVertex, int(b.vertexCount), idx.data() + b.firstIndex, int(b.indexCount), b.texture);
+}
+
+}  // namespace Korvane
