@@ -22,6 +22,9 @@ static_assert(std::endian::native == std::endian::little, "the save format is li
 constexpr size_t kMaxNameBytes = 1024;  // the longest name in a saved game is under 200 bytes
 constexpr int kMaxDepth = 32;           // the schema nests at most a few levels
 constexpr uint32_t kNull = 0xFFFFFFFF;
+// Object arrays hold no slot per null, so their length costs no memory; this only keeps a list's
+// capacity within what any game could reach.
+constexpr int32_t kMaxObjectArrayLength = 1 << 24;
 
 enum class SlotKind : uint8_t { Unset, Int, Float, Bool, Ref, Null };
 
@@ -39,9 +42,16 @@ struct ClassMeta {
 struct Node {
   Type type;
   int32_t id;
-  uint32_t first;  // into slots_
-  uint32_t count;
-  int32_t meta;  // a class record with member information: its entry in metas_, else -1
+  uint32_t first;   // into slots_, or into elements_ for an object array
+  uint32_t count;   // members, or the array's length
+  uint32_t stored;  // slots or elements held: an object array stores only its non-null elements
+  int32_t meta;     // a class record with member information: its entry in metas_, else -1
+};
+
+// A non-null element of an object array.
+struct Element {
+  uint32_t index;
+  int32_t id;
 };
 
 struct Frame {
@@ -149,10 +159,10 @@ class Reader {
     for (int i = 0;; ++i) {
       uint8_t b;
       if (!U8(b)) return false;
+      if (i == 4 && (b & 0x80)) return FailHere("a string length prefix is longer than 5 bytes");
       if (i == 4 && b > 0x07) return FailHere("a string length does not fit in 31 bits");
       length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
       if (!(b & 0x80)) break;
-      if (i == 4) return FailHere("a string length prefix is longer than 5 bytes");
     }
     if (length > Left()) return FailHere("a string of " + std::to_string(length) + " bytes runs past the end");
     if (length > kMaxNameBytes)
@@ -169,14 +179,18 @@ class Reader {
     auto it = sparseIds_.find(id);
     return it == sparseIds_.end() ? kNull : it->second;
   }
-  bool NewNode(int32_t id, Type type, uint32_t count, int32_t meta, uint32_t& index) {
+  bool NewNode(int32_t id, Type type, uint32_t count, int32_t meta, uint32_t& index, bool sparse = false) {
     if (id <= 0) return FailHere("object id " + std::to_string(id) + " is not positive");
     if (Lookup(id) != kNull) return FailHere("object id " + std::to_string(id) + " is used twice");
     index = static_cast<uint32_t>(nodes_.size());
     if (static_cast<size_t>(id) < denseIds_.size()) denseIds_[static_cast<size_t>(id)] = index;
     else sparseIds_.emplace(id, index);
-    nodes_.push_back({type, id, static_cast<uint32_t>(slots_.size()), count, meta});
-    slots_.resize(slots_.size() + count);
+    if (sparse) {
+      nodes_.push_back({type, id, static_cast<uint32_t>(elements_.size()), count, 0, meta});
+    } else {
+      nodes_.push_back({type, id, static_cast<uint32_t>(slots_.size()), count, count, meta});
+      slots_.resize(slots_.size() + count);
+    }
     return true;
   }
   bool IsGameLibrary(int32_t id) const {
@@ -340,13 +354,10 @@ class Reader {
     if (!element) return FailHere("an array of " + Quoted(elementName) + " is not part of a saved game");
     if (!IsGameLibrary(library)) return FailHere("an array names unknown library " + std::to_string(library));
     if (length < 0) return FailHere("an array length of " + std::to_string(length) + " is negative");
-    // Every element takes at least one byte unless nulls are folded; a saved list's array is never
-    // more than twice as long as its elements need, so longer arrays are refused before allocation.
-    if (static_cast<size_t>(length) > Left())
-      return FailHere("an array of " + std::to_string(length) + " elements is longer than the bytes left");
+    if (length > kMaxObjectArrayLength)
+      return FailHere("an array of " + std::to_string(length) + " elements is longer than any list of a saved game");
     uint32_t node;
-    if (!NewNode(id, ArrayOf(element->type), static_cast<uint32_t>(length), -1, node)) return false;
-    for (uint32_t i = 0; i < static_cast<uint32_t>(length); ++i) slots_[nodes_[node].first + i].kind = SlotKind::Null;
+    if (!NewNode(id, ArrayOf(element->type), static_cast<uint32_t>(length), -1, node, true)) return false;
     return Push({node, 0, -1});
   }
 
@@ -387,19 +398,30 @@ class Reader {
     if (!U8(kindByte)) return false;
     auto kind = static_cast<Record>(kindByte);
     Frame& top = stack_.back();
-    const Node& node = nodes_[top.node];
-    uint32_t slotIndex = node.first + (top.meta >= 0 ? metas_[static_cast<size_t>(top.meta)].order[top.next] : top.next);
+    const uint32_t owningNode = top.node;
+    const uint32_t index = top.next;
+    const uint32_t left = nodes_[owningNode].count - index;
+    // Stores what the slot (or array element) refers to.
+    auto refer = [&](int32_t id) {
+      if (inArray) {
+        elements_.push_back({index, id});
+        ++nodes_[owningNode].stored;
+      } else {
+        Slot& slot = slots_[nodes_[owningNode].first + metas_[static_cast<size_t>(top.meta)].order[index]];
+        slot.kind = SlotKind::Ref;
+        slot.i = id;
+      }
+    };
     switch (kind) {
       case Record::MemberReference: {
         int32_t id;
         if (!I32(id)) return false;
-        slots_[slotIndex].kind = SlotKind::Ref;
-        slots_[slotIndex].i = id;
+        refer(id);
         ++top.next;
         return true;
       }
       case Record::ObjectNull:
-        slots_[slotIndex].kind = SlotKind::Null;
+        if (!inArray) slots_[nodes_[owningNode].first + metas_[static_cast<size_t>(top.meta)].order[index]].kind = SlotKind::Null;
         ++top.next;
         return true;
       case Record::ObjectNullMultiple256:
@@ -413,9 +435,9 @@ class Reader {
         } else if (!I32(count)) {
           return false;
         }
-        if (count < 1 || static_cast<uint32_t>(count) > node.count - top.next)
-          return FailHere("a run of " + std::to_string(count) + " nulls does not fit the " +
-                          std::to_string(node.count - top.next) + " slots left in " + owner);
+        if (count < 1 || static_cast<uint32_t>(count) > left)
+          return FailHere("a run of " + std::to_string(count) + " nulls does not fit the " + std::to_string(left) +
+                          " slots left in " + owner);
         top.next += static_cast<uint32_t>(count);
         return true;
       }
@@ -423,11 +445,23 @@ class Reader {
       case Record::ClassWithId:
       case Record::ClassWithMembersAndTypes:
       case Record::SystemClassWithMembersAndTypes: {
-        ++top.next;  // before the push: top may move
+        // The object's id is known only once its record is read, and reading it pushes its frame.
+        ++top.next;
+        const size_t element = elements_.size();
+        if (inArray) {
+          elements_.push_back({index, 0});
+          ++nodes_[owningNode].stored;
+        }
+        const int32_t meta = top.meta;
         int32_t id;
         if (!ReadClass(kind, id)) return false;
-        slots_[slotIndex].kind = SlotKind::Ref;
-        slots_[slotIndex].i = id;
+        if (inArray) {
+          elements_[element].id = id;
+        } else {
+          Slot& slot = slots_[nodes_[owningNode].first + metas_[static_cast<size_t>(meta)].order[index]];
+          slot.kind = SlotKind::Ref;
+          slot.i = id;
+        }
         return true;
       }
       default:
@@ -438,8 +472,9 @@ class Reader {
 
   bool Parse() {
     recordStart_ = 0;
+    if (size_ == 0) return Fail("the file is empty");
     uint8_t first;
-    if (!U8(first)) return Fail("the file is empty");
+    if (!U8(first)) return false;
     if (first != static_cast<uint8_t>(Record::SerializedStreamHeader))
       return FailHere("not a saved game: the stream header is missing");
     int32_t headerId, major, minor;
@@ -504,12 +539,22 @@ class Reader {
       return Fail(what + " refers to a " + DisplayName(node.type) + ", not a " + DisplayName(expected));
     // Shared objects are copied; a graph that shares so much that copying would outgrow the file
     // many times over is refused.
-    budget_ -= 1 + static_cast<int64_t>(node.count);
+    budget_ -= 1 + static_cast<int64_t>(node.stored);
     if (budget_ < 0) return Fail("shared objects expand far beyond the size of the file");
     out = index;
     return true;
   }
   const Slot& SlotOf(uint32_t node, int member) const { return slots_[nodes_[node].first + static_cast<uint32_t>(member)]; }
+  std::span<const Element> ElementsOf(uint32_t array) const {
+    if (array == kNull) return {};
+    return std::span(elements_).subspan(nodes_[array].first, nodes_[array].stored);
+  }
+  static Slot RefTo(int32_t id) {
+    Slot s;
+    s.kind = SlotKind::Ref;
+    s.i = id;
+    return s;
+  }
 
   // A list: its elements are the first _size slots of its backing array.
   bool ListShape(uint32_t list, Type arrayType, const std::string& what, uint32_t& items, int32_t& size,
@@ -588,19 +633,16 @@ class Reader {
     int32_t size, version, capacity;
     if (!ListShape(list, Type::VehicleStatusArray, what, items, size, version, capacity)) return false;
     std::vector<std::unique_ptr<VehicleStatus>> statuses;
-    statuses.reserve(static_cast<size_t>(size));
-    for (int32_t i = 0; i < size; ++i) {
-      const std::string name = what + "[" + std::to_string(i) + "]";
+    for (const Element& e : ElementsOf(items)) {
+      if (e.index >= static_cast<uint32_t>(size)) continue;
+      const std::string name = what + "[" + std::to_string(e.index) + "]";
       uint32_t element;
-      if (!Target(SlotOf(items, i), Type::VehicleStatus, name, element)) return false;
-      if (element == kNull) {
-        repairs.push_back(name + " was null; it was left out");
-        continue;
-      }
+      if (!Target(RefTo(e.id), Type::VehicleStatus, name, element)) return false;
       auto status = SaveBuilder::NewVehicleStatus();
       if (!BuildVehicleStatus(element, name, *status, repairs)) return false;
       statuses.push_back(std::move(status));
     }
+    NoteNulls(what, size, statuses.size(), repairs);
     SaveBuilder::Vehicles(data).Restore(std::move(statuses), capacity, version);
     return true;
   }
@@ -617,19 +659,21 @@ class Reader {
     int32_t size, version, capacity;
     if (!ListShape(list, Type::LevelDataArray, what, items, size, version, capacity)) return false;
     std::vector<std::unique_ptr<LevelData>> records;
-    records.reserve(static_cast<size_t>(size));
-    for (int32_t i = 0; i < size; ++i) {
-      const std::string name = what + "[" + std::to_string(i) + "]";
+    for (const Element& e : ElementsOf(items)) {
+      if (e.index >= static_cast<uint32_t>(size)) continue;
       uint32_t element;
-      if (!Target(SlotOf(items, i), Type::LevelData, name, element)) return false;
-      if (element == kNull) {
-        repairs.push_back(name + " was null; it was left out");
-        continue;
-      }
+      if (!Target(RefTo(e.id), Type::LevelData, what + "[" + std::to_string(e.index) + "]", element)) return false;
       records.push_back(SaveBuilder::NewLevelData(SlotOf(element, 0).i, SlotOf(element, 1).f, SlotOf(element, 2).i));
     }
+    NoteNulls(what, size, records.size(), repairs);
     SaveBuilder::Levels(data).Restore(std::move(records), capacity, version);
     return true;
+  }
+
+  static void NoteNulls(const std::string& what, int32_t size, size_t kept, std::vector<std::string>& repairs) {
+    if (kept < static_cast<size_t>(size))
+      repairs.push_back(std::to_string(static_cast<size_t>(size) - kept) + " null elements of " + what +
+                        " were left out");
   }
 
   bool BuildTasks(const Slot& ref, GameData& data, std::vector<std::string>& repairs) {
@@ -639,20 +683,20 @@ class Reader {
     if (length != GameData::kTaskSlotCount)
       repairs.push_back("taskData held " + std::to_string(length) + " slots; the game keeps exactly " +
                         std::to_string(GameData::kTaskSlotCount));
-    for (uint32_t i = 0; i < GameData::kTaskSlotCount && i < length; ++i) {
-      const std::string name = "taskData[" + std::to_string(i) + "]";
+    std::array<bool, GameData::kTaskSlotCount> filled{};
+    for (const Element& e : ElementsOf(array)) {
+      if (e.index >= GameData::kTaskSlotCount) continue;
       uint32_t element;
-      if (!Target(SlotOf(array, static_cast<int>(i)), Type::TaskData, name, element)) return false;
-      if (element == kNull) {
-        repairs.push_back(name + " was null; it is a fresh slot now");
-        continue;
-      }
-      TaskData& slot = data.TaskData()[i];
+      if (!Target(RefTo(e.id), Type::TaskData, "taskData[" + std::to_string(e.index) + "]", element)) return false;
+      TaskData& slot = data.TaskData()[e.index];
       slot.id = SlotOf(element, 0).i;
       slot.variantId = SlotOf(element, 1).i;
       slot.count = SlotOf(element, 2).i;
       slot.time = SlotOf(element, 3).f;
+      filled[e.index] = true;
     }
+    for (uint32_t i = 0; i < GameData::kTaskSlotCount && i < length; ++i)
+      if (!filled[i]) repairs.push_back("taskData[" + std::to_string(i) + "] was null; it is a fresh slot now");
     return true;
   }
 
@@ -668,7 +712,7 @@ class Reader {
       return nullptr;
     }
     int64_t total = 0;
-    for (const Node& n : nodes_) total += 1 + static_cast<int64_t>(n.count);
+    for (const Node& n : nodes_) total += 1 + static_cast<int64_t>(n.stored);
     budget_ = 2 * total + 64;
 
     auto data = std::make_unique<GameData>();
@@ -701,6 +745,7 @@ class Reader {
   std::vector<int32_t> libraries_;
   std::vector<Node> nodes_;
   std::vector<Slot> slots_;
+  std::vector<Element> elements_;
   std::vector<ClassMeta> metas_;
   std::vector<Frame> stack_;
   std::vector<uint32_t> denseIds_;
