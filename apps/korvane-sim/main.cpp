@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/korvane-sim/GameSim.h"
 #include "apps/korvane-sim/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,7 @@
 namespace {
 void Usage() {
   std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
-               "                   [--screenshot FILE.png [--width W --height H]]\n");
+               "                   [--screenshot FILE.png [--width W --height H]] [--no-game]\n");
 }
 }  // namespace
 
@@ -26,8 +27,10 @@ int main(int argc, char** argv) {
   float timeScale = 1;
   bool json = false;
   Sim::Screenshot screenshot;
+  Sim::GameSim game;
   for (int i = 1; i < argc; ++i) {
     if (screenshot.ParseArg(argc, argv, i)) continue;
+    if (game.ParseArg(argc, argv, i)) continue;
     std::string a = argv[i];
     auto next = [&]() -> const char* {
       if (i + 1 >= argc) {
@@ -58,19 +61,21 @@ int main(int argc, char** argv) {
     if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
   }
   HeadlessRunner runner(world);
+  if (!game.Begin(world)) return 1;
   if (screenshot.Requested() && !screenshot.Begin(world)) return 1;
   auto t0 = std::chrono::steady_clock::now();
   int64_t frames = screenshot.Requested() ? screenshot.Run(runner, seconds) : runner.RunFor(seconds);
   if (screenshot.Requested() && !screenshot.Write()) return 1;
   double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (json) {
-    std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d}\n",
+    std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d%s}\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
-                Log::ErrorCount());
+                Log::ErrorCount(), game.JsonFields().c_str());
   } else {
     std::printf("frames %lld, fixed steps %lld, game seconds %.3f, real seconds %.3f, errors %d\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
                 Log::ErrorCount());
+    std::printf("%s", game.TextSummary().c_str());
   }
   return 0;
 }

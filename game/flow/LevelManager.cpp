@@ -1,6 +1,9 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -159,9 +162,9 @@ Routine LevelManager::Retry() {
   if (fade) co_await fade->Fade(FadeMode::In, RETRY_FADE_TIME, true);
   // The attempt distance stays measured from the first attempt's start.
   SpawnPlayer();
-  retrying_ = false;
   co_await WaitSeconds(BEGIN_LEVEL_DELAY);
   initializingLevel_ = false;
+  retrying_ = false;
 }
 
 Routine LevelManager::LevelEnd() {

@@ -1,0 +1,174 @@
+#include "apps/korvane-sim/GameSim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "content/records/LevelContent.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataPath.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SceneLoadManager.h"
+#include "game/level/Level.h"
+#include "game/vehicles/PlayerVehicle.h"
+
+namespace Korvane::Sim {
+
+// Watches the level run once per frame (after the updates) and keeps one entry per phase that
+// becomes current. Entries are taken only on a change, so the steady frame allocates nothing.
+class GameSim::Recorder : public FrameSystem {
+ public:
+  struct Entry {
+    int64_t frame;
+    double seconds;
+    int phase;
+    std::string name;
+    Flow flows[Management::LevelManager::MAIN_LANE_COUNT];
+    float targetSpeed;
+    float turnAmount;
+  };
+
+  explicit Recorder(World& world) : world_(world) { entries_.reserve(256); }
+
+  void Render() override {
+    if (!manager_) manager_ = world_.FindObjectOfType<Management::LevelManager>();
+    if (!manager_ || !manager_->CurrentPhase()) return;
+    const float turn = Management::LevelManager::TurnAmount();
+    if (!seenTurn_ || turn < turnMin_) turnMin_ = turn;
+    if (!seenTurn_ || turn > turnMax_) turnMax_ = turn;
+    seenTurn_ = true;
+    if (const PlayerVehicle* p = manager_->Player()) maxTargetSpeed_ = std::max(maxTargetSpeed_, p->TargetSpeed());
+    distance_ = manager_->AttemptDistanceTraveled();
+    if (manager_->PhaseChangeCount() == seenChanges_) return;
+    seenChanges_ = manager_->PhaseChangeCount();
+    Entry e{Time::FrameCount(), Time::GameTime(), manager_->CurrentPhaseIndex(), manager_->CurrentPhase()->name, {}, 0,
+            turn};
+    for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n)
+      e.flows[n] = Management::LevelManager::Lanes()[static_cast<size_t>(n)].Flow();
+    if (const PlayerVehicle* p = manager_->Player()) e.targetSpeed = p->TargetSpeed();
+    entries_.push_back(std::move(e));
+  }
+
+  const Management::LevelManager* Manager() const { return manager_; }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  float TurnMin() const { return turnMin_; }
+  float TurnMax() const { return turnMax_; }
+  float MaxTargetSpeed() const { return maxTargetSpeed_; }
+  float Distance() const { return distance_; }
+
+ private:
+  World& world_;
+  Management::LevelManager* manager_ = nullptr;
+  int seenChanges_ = 0;
+  std::vector<Entry> entries_;
+  bool seenTurn_ = false;
+  float turnMin_ = 0, turnMax_ = 0;
+  float maxTargetSpeed_ = 0;
+  float distance_ = 0;
+};
+
+GameSim::GameSim() = default;
+
+GameSim::~GameSim() {
+  if (!dataDir_.empty()) {
+    Platform::SetPersistentDataPathForTests("");
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+}
+
+bool GameSim::ParseArg(int /*argc*/, char** argv, int& i) {
+  if (std::strcmp(argv[i], "--no-game") == 0) {
+    enabled_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool GameSim::Begin(World& world) {
+  if (!enabled_) return true;
+  std::string error;
+  if (!Content::LoadGameContent(error)) {
+    Log::Error("The game's content is broken: " + error);
+    return false;
+  }
+  // A throwaway data folder: a sim run never reads or writes the player's saved game.
+  char folder[] = "/tmp/korvane-sim-XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::fprintf(stderr, "korvane-sim: cannot make a data folder under /tmp\n");
+    return false;
+  }
+  dataDir_ = folder;
+  Platform::SetPersistentDataPathForTests(dataDir_);
+
+  world_ = &world;
+  Management::RegisterGameScenes(world);
+  world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
+  Management::SelectFirstLevel(Content::PlayableLevels());
+  world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
+  recorder_ = std::make_unique<Recorder>(world);
+  world.AddSystem(recorder_.get());
+  return true;
+}
+
+namespace {
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+}  // namespace
+
+std::string GameSim::JsonFields() const {
+  if (!enabled_ || !recorder_) return "";
+  const Management::LevelManager* m = recorder_->Manager();
+  const Level* level = m ? m->Level() : nullptr;
+  std::string s = ",\"level\":\"" + Escape(level ? level->name : "") + "\",\"phases\":[";
+  if (level)
+    for (int i = 0; i < level->PhaseCount(); ++i) s += (i ? ",\"" : "\"") + Escape(level->GetPhase(i)->name) + "\"";
+  s += "],\"phaseChanges\":[";
+  bool first = true;
+  for (const auto& e : recorder_->Entries()) {
+    s += first ? "{" : ",{";
+    first = false;
+    s += "\"frame\":" + std::to_string(e.frame) + ",\"seconds\":" + Fixed(e.seconds, 3) +
+         ",\"phase\":" + std::to_string(e.phase) + ",\"name\":\"" + Escape(e.name) + "\",\"flows\":[";
+    for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n)
+      s += std::string(n ? ",\"" : "\"") + FlowName(e.flows[n]) + "\"";
+    s += "],\"targetSpeed\":" + Fixed(e.targetSpeed, 2) + ",\"turnAmount\":" + Fixed(e.turnAmount, 3) + "}";
+  }
+  s += "],\"distance\":" + Fixed(recorder_->Distance(), 2) + ",\"maxTargetSpeed\":" +
+       Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
+       ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
+       ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
+  return s;
+}
+
+std::string GameSim::TextSummary() const {
+  if (!enabled_ || !recorder_) return "";
+  std::string s = "phases:";
+  for (const auto& e : recorder_->Entries()) {
+    s += " " + e.name + "@" + Fixed(e.seconds, 1) + "s(";
+    for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n) s += e.flows[n] == Flow::Positive ? '+' : '-';
+    s += ")";
+  }
+  s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
+       ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\n";
+  return s;
+}
+
+}  // namespace Korvane::Sim

@@ -1,0 +1,63 @@
+// The game manager: persistent managers, pause and play with and without slow motion.
+#include "tests/game/flow/RunLoopKit.h"
+
+#include "game/flow/SceneLoadManager.h"
+#include "game/fx/SoundManager.h"
+
+namespace Korvane::RunLoopKit {
+namespace {
+
+using Management::GameManager;
+
+TEST_F(RunLoop, FindsThePersistentManagers) {
+  ASSERT_NE(GameManager::GlobalInfo(), nullptr);
+  ASSERT_NE(GameManager::SceneLoadManager(), nullptr);
+  EXPECT_NE(GameManager::SceneLoadManager()->ScreenFade(), nullptr);
+  EXPECT_FALSE(GameManager::IsPaused());
+  EXPECT_TRUE(GameManager::AllowPause());
+  EXPECT_EQ(GameManager::SlowMotionTimeScale(), 1.f);
+  Frame();
+  EXPECT_NE(GameManager::GlobalInfo()->SoundManager()->SoundSettings(), nullptr) << "saved volumes applied at start";
+}
+
+TEST_F(RunLoop, PlayAndPauseRaiseTheirEvent) {
+  std::vector<bool> raised;
+  GameManager::OnPlayPauseEvent().Add([&](bool play) { raised.push_back(play); });
+  GameManager::Pause();
+  EXPECT_TRUE(GameManager::IsPaused());
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_EQ(Time::FixedDeltaTime(), GameManager::BASE_FIXED_STEP);
+  GameManager::Play();
+  EXPECT_FALSE(GameManager::IsPaused());
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_EQ(raised, (std::vector<bool>{false, true}));
+}
+
+TEST_F(RunLoop, PauseDuringSlowMotionResumesAtTheSlowScale) {
+  SoundManager* sound = GameManager::GlobalInfo()->SoundManager();
+  GameManager::BeginSlowMotion(0.25f, 0.4f);
+  EXPECT_EQ(Time::TimeScale(), 0.25f);
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.005f);
+  EXPECT_EQ(sound->SFXPitch(), 0.4f);
+  GameManager::Pause();
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.005f) << "the step is left as it was";
+  GameManager::Play();
+  EXPECT_EQ(Time::TimeScale(), 0.25f);
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.005f);
+  GameManager::EndSlowMotion();
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+  EXPECT_EQ(sound->SFXPitch(), 1.f);
+  EXPECT_FALSE(GameManager::SlowMotion());
+}
+
+TEST_F(RunLoop, SlowMotionKeepsFiftyPhysicsStepsPerRealSecond) {
+  GameManager::BeginSlowMotion(0.25f, 0.25f);
+  const int64_t before = world->FixedStepCount();
+  Frame(60);
+  EXPECT_NEAR(static_cast<double>(world->FixedStepCount() - before), 50.0, 1.0);
+}
+
+}  // namespace
+}  // namespace Korvane::RunLoopKit
