@@ -1,0 +1,82 @@
+// korvane-drive: the game window. Until the game's scenes exist it shows the bent-road test scene.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/testscene/BentRoadScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: korvane-drive [--fullscreen] [--width W --height H] [--fps N] [--no-vsync]\n"
+               "                     [--offscreen | --headless] [--frames N [--screenshot FILE.png]]\n");
+}
+
+int WholeNumber(const char* option, const char* text, int lo, int hi) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!end || *end != '\0' || v < lo || v > hi) {
+    std::fprintf(stderr, "%s: a whole number from %d to %d, not \"%s\"\n", option, lo, hi, text);
+    std::exit(2);
+  }
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace Korvane;
+  AppOptions options;
+  std::string screenshot;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        Usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--fullscreen") options.graphics.fullscreen = true;
+    else if (a == "--width") options.graphics.width = WholeNumber("--width", value(), 64, 8192);
+    else if (a == "--height") options.graphics.height = WholeNumber("--height", value(), 64, 8192);
+    else if (a == "--fps") options.frameCap = WholeNumber("--fps", value(), 0, 1000);
+    else if (a == "--no-vsync") options.graphics.vsync = false;
+    else if (a == "--offscreen") options.backend = Backend::Offscreen;
+    else if (a == "--headless") options.backend = Backend::Headless;
+    else if (a == "--frames") options.maxFrames = WholeNumber("--frames", value(), 1, 1 << 30);
+    else if (a == "--screenshot") screenshot = value();
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Time::Clock::Reset();
+  World world;
+  Application app(world);
+  if (!app.Start(options)) return 1;
+  TestScene::BuildBentRoad(world);
+  if (!screenshot.empty() && options.maxFrames > 0) {
+    // Drawn last on the final frame, so it reads the finished picture before the swap.
+    app.Renderer().AddOverlay(
+        [&](OverlayCanvas&) {
+          if (app.FramesRun() + 1 == options.maxFrames) app.Renderer().SavePng(screenshot);
+        },
+        1 << 30);
+  }
+  return app.Run();
+}
