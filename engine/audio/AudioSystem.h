@@ -1,7 +1,9 @@
 // The audio system: owns the sound device and its voices, the mixer and the listener state, and
 // once per frame (at the render step, after every update has moved things) sends each sounding
 // voice its gain, pitch and position, advances the device and frees voices that have finished.
-// The application makes one; sources and listeners find it through Current().
+// The application makes one (and ends it before its World); sources and listeners find it through
+// Current(). The Auto device depends on the machine: tests pick Null or Loopback so playback is
+// paced by the frame clock.
 #pragma once
 #include <memory>
 #include <span>

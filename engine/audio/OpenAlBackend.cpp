@@ -210,8 +210,8 @@ class OpenAlBackend final : public Backend {
 std::unique_ptr<Backend> MakeDeviceBackend(int voices) {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
-  const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  std::string name = spec ? spec : "default";
+  const ALCchar* label = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  std::string name = label ? label : "default";
   auto b = OpenAlBackend::Open(device, nullptr, voices, false, 0, nullptr);
   if (b) Log::Info("Sound device opened: " + name);
   return b;

@@ -80,6 +80,7 @@ struct LocalAdvertSettings {
   float loadSeconds = 0.5f;  // after initialising, and again after each show, before a placement is ready
 };
 
+// Ticks as a frame system of the World it is given; end it before that World.
 class LocalAdvertService final : public AdvertService, public FrameSystem {
  public:
   explicit LocalAdvertService(World& world, LocalAdvertSettings settings = {});
