@@ -96,7 +96,8 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<u
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    if (err == ENOENT) return ReadStatus::Missing;
+    // ENOTDIR: a part of the path is a file, so no file can lie there either.
+    if (err == ENOENT || err == ENOTDIR) return ReadStatus::Missing;
     Fail(error, "cannot open", path, err);
     return ReadStatus::Failed;
   }
