@@ -68,15 +68,9 @@ bool Slider::Owns(const RectTransform* part) const { return part && ObjectPtr() 
 void Slider::UpdateVisuals() {
   float t = NormalizedValue();
   // Parts are looked up in the subtree first, so a part destroyed on its own is never written to.
-  if (Owns(fill_)) {
-    fill_->SetAnchors(Vector2(0, fill_->AnchorMin().y), Vector2(t, fill_->AnchorMax().y));
-    fill_->SetSizeDelta(Vector2(0, fill_->SizeDelta().y));
-    fill_->SetAnchoredPosition(Vector2(0, fill_->AnchoredPosition().y));
-  }
-  if (Owns(handle_)) {
-    handle_->SetAnchors(Vector2(t, handle_->AnchorMin().y), Vector2(t, handle_->AnchorMax().y));
-    handle_->SetAnchoredPosition(Vector2(0, handle_->AnchoredPosition().y));
-  }
+  // Only the horizontal anchors move: sizes and offsets stay as built (a fill may reach under the handle).
+  if (Owns(fill_)) fill_->SetAnchors(Vector2(0, fill_->AnchorMin().y), Vector2(t, fill_->AnchorMax().y));
+  if (Owns(handle_)) handle_->SetAnchors(Vector2(t, handle_->AnchorMin().y), Vector2(t, handle_->AnchorMax().y));
 }
 
 void Slider::DragTo(const Vector2& screen) {

@@ -1,6 +1,6 @@
-// A horizontal slider: a value in a range, dragged by a finger along its track. The fill rectangle
-// stretches from the left edge to the value and the handle sits at the value; both are descendants of
-// the slider. Setting the value from code raises OnValueChanged too when it changes the value, which is
+// A horizontal slider: a value in a range, dragged by a finger along its track. The fill rectangle's
+// horizontal anchors run from the left edge to the value and the handle's sit at the value; both are
+// descendants of the slider. Setting the value from code raises OnValueChanged too when it changes the value, which is
 // harmless for listeners that only store and show it.
 #pragma once
 #include "engine/core/Event.h"

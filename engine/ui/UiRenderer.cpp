@@ -51,8 +51,9 @@ void CoverWithFade(UiDrawList& list) {
   static const int colorId = Shader::PropertyToID("_Color");
   float amount = Math::Clamp01(m.GetFloat(amountId));
   if (amount <= 0.f) return;
+  // The fade shader shows the colour's rgb at the amount's opacity.
   Color c = m.HasProperty(colorId) ? m.GetColor(colorId) : Color::Black();
-  c.a *= amount;
+  c.a = amount;
   UiShapeDesc s;
   s.half = Vector2(UiScreen::Width() * 0.5f + 1.f, UiScreen::Height() * 0.5f + 1.f);
   s.toScreen = UiMatrix::Translate(Vector2(UiScreen::Width() * 0.5f, UiScreen::Height() * 0.5f));

@@ -43,9 +43,13 @@ void Outline(const UiShapeDesc& s, std::vector<Vector2>& out) {
     float start = -Math::PI * 0.5f + corner * Math::PI * 0.5f;
     for (int i = 0; i <= n; ++i) {
       float a = start + (Math::PI * 0.5f) * i / n;
-      out.push_back(centers[corner] + r * Vector2(std::cos(a), std::sin(a)));
+      Vector2 p = centers[corner] + r * Vector2(std::cos(a), std::sin(a));
+      // Arcs of a circle (or of a pill's short sides) meet without a straight edge between them.
+      if (!out.empty() && glm::length(p - out.back()) < 1e-3f) continue;
+      out.push_back(p);
     }
   }
+  if (out.size() > 1 && glm::length(out.back() - out.front()) < 1e-3f) out.pop_back();
 }
 
 // Keeps the part of a convex polygon where dot(p, normal) <= limit.
@@ -99,7 +103,7 @@ void RadialPath(const std::vector<Vector2>& outline, const Vector2& half, float 
   size_t i = first;
   for (size_t k = 0; k < n; ++k, ++i) {
     float t = turnOf(at(i));
-    if (k > 0 && t <= turnOf(at(i - 1))) t = TWO_PI;  // wrapped past the start again
+    if (k > 0 && t < turnOf(at(i - 1))) t = TWO_PI;  // wrapped past the start again
     if (t >= span) break;
     out.push_back(at(i));
   }
