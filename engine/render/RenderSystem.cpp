@@ -147,7 +147,9 @@ void RenderSystem::Render() {
   cameras_.clear();
   for (Camera* c : RenderRegistry::Cameras())
     if (c->IsActiveAndEnabled()) cameras_.push_back(c);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like the order cameras were made in, and it needs no buffer.
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
   if (cameras_.empty()) device.Clear(true, Color::Black(), true);
   for (Camera* c : cameras_) RenderCamera(*c, device, env);
 
