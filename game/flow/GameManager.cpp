@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/GlobalGameInfo.h"
@@ -30,6 +32,7 @@ void GameManager::EnsureInitialized() {
   s.isPaused = false;
   s.allowPause = true;
   s.slowMotionTimeScale = 1;
+  Screen::SetSleepTimeout(Screen::NEVER_SLEEP);
   GetPersistantManagers();
 }
 
@@ -92,6 +95,7 @@ void GameManager::Play() {
     Time::SetTimeScale(1);
     Time::SetFixedDeltaTime(BASE_FIXED_STEP);
   }
+  AudioListener::SetPause(false);
   OnPlayPauseEvent().Raise(true);
 }
 
@@ -99,6 +103,7 @@ void GameManager::Pause() {
   EnsureInitialized();
   S().isPaused = true;
   Time::SetTimeScale(0);
+  AudioListener::SetPause(true);
   OnPlayPauseEvent().Raise(false);
 }
 

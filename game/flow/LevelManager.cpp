@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -29,9 +30,9 @@
 
 namespace Korvane::Management {
 namespace {
-float& TurnAmountValue() {
-  static float amount = 0;
-  return amount;
+int TurnAmountId() {
+  static const int id = Shader::PropertyToID("_TurnAmount");
+  return id;
 }
 }  // namespace
 
@@ -40,8 +41,8 @@ std::array<Lane, LevelManager::MAIN_LANE_COUNT>& LevelManager::Lanes() {
   return lanes;
 }
 
-float LevelManager::TurnAmount() { return TurnAmountValue(); }
-void LevelManager::SetTurnAmount(float amount) { TurnAmountValue() = amount; }
+float LevelManager::TurnAmount() { return Shader::GetGlobalFloat(TurnAmountId()); }
+void LevelManager::SetTurnAmount(float amount) { Shader::SetGlobalFloat(TurnAmountId(), amount); }
 
 PlayerVehicle* LevelManager::Player() const { return trafficManager_ ? trafficManager_->PlayerVehicle() : nullptr; }
 

@@ -98,7 +98,7 @@ class LevelManager : public Component {
   bool CheckCurrentPhaseTimeEnded();
   void UpdateMainLaneSpawnPositions();
 
-  // The world's sideways bend as the renderer reads it.
+  // The world's sideways bend: the renderer's global shader float "_TurnAmount".
   static float TurnAmount();
   static void SetTurnAmount(float amount);
 

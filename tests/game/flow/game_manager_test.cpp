@@ -1,6 +1,9 @@
 // The game manager: persistent managers, pause and play with and without slow motion.
 #include "tests/game/flow/RunLoopKit.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Screen.h"
 #include "game/flow/SceneLoadManager.h"
 #include "game/fx/SoundManager.h"
 
@@ -9,7 +12,8 @@ namespace {
 
 using Management::GameManager;
 
-TEST_F(RunLoop, FindsThePersistentManagers) {
+TEST_F(RunLoop, FindsThePersistentManagersAndKeepsTheScreenAwake) {
+  Screen::SetSleepTimeout(Screen::SYSTEM_SETTING);
   ASSERT_NE(GameManager::GlobalInfo(), nullptr);
   ASSERT_NE(GameManager::SceneLoadManager(), nullptr);
   EXPECT_NE(GameManager::SceneLoadManager()->ScreenFade(), nullptr);
@@ -18,17 +22,23 @@ TEST_F(RunLoop, FindsThePersistentManagers) {
   EXPECT_EQ(GameManager::SlowMotionTimeScale(), 1.f);
   Frame();
   EXPECT_NE(GameManager::GlobalInfo()->SoundManager()->SoundSettings(), nullptr) << "saved volumes applied at start";
+  EXPECT_EQ(Screen::SleepTimeout(), Screen::NEVER_SLEEP);
 }
 
-TEST_F(RunLoop, PlayAndPauseRaiseTheirEvent) {
+TEST_F(RunLoop, PlayAndPauseRaiseTheirEventAndHoldTheAudio) {
+  AudioSystemOptions options;
+  options.backend = AudioBackendKind::Null;
+  AudioSystem audio(*world, options);
   std::vector<bool> raised;
   GameManager::OnPlayPauseEvent().Add([&](bool play) { raised.push_back(play); });
   GameManager::Pause();
   EXPECT_TRUE(GameManager::IsPaused());
+  EXPECT_TRUE(AudioListener::IsPaused());
   EXPECT_EQ(Time::TimeScale(), 0.f);
   EXPECT_EQ(Time::FixedDeltaTime(), GameManager::BASE_FIXED_STEP);
   GameManager::Play();
   EXPECT_FALSE(GameManager::IsPaused());
+  EXPECT_FALSE(AudioListener::IsPaused());
   EXPECT_EQ(Time::TimeScale(), 1.f);
   EXPECT_EQ(raised, (std::vector<bool>{false, true}));
 }
