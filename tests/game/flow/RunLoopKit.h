@@ -40,7 +40,14 @@ inline std::vector<Call>& Calls() {
   static std::vector<Call> calls;
   return calls;
 }
-inline void Record(const char* name) { Calls().push_back({Time::FrameCount(), name}); }
+// Off while a test measures the loop itself.
+inline bool& Recording() {
+  static bool on = true;
+  return on;
+}
+inline void Record(const char* name) {
+  if (Recording()) Calls().push_back({Time::FrameCount(), name});
+}
 
 class ProbeVehicles : public Management::VehicleManager {
  public:
@@ -115,6 +122,7 @@ class RunLoop : public ::testing::Test {
     Time::Clock::Reset();
     Random::Seed(1);
     Calls().clear();
+    Recording() = true;
     Management::GameManager::Reset();
     world = std::make_unique<World>();
     world->RegisterScene(0, "Persistent", Management::BuildPersistentScene);
