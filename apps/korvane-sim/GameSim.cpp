@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/records/LevelContent.h"
+#include "content/scenes/GameScene.h"
+#include "content/vehicles/PlayableVehicles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/scene/World.h"
@@ -108,9 +110,10 @@ bool GameSim::Begin(World& world) {
   Platform::SetPersistentDataPathForTests(dataDir_);
 
   world_ = &world;
-  Management::RegisterGameScenes(world);
+  Content::RegisterGameScenes(world);
   world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
   Management::SelectFirstLevel(Content::PlayableLevels());
+  Content::SelectPlayableVehicle();
   world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
   recorder_ = std::make_unique<Recorder>(world);
   world.AddSystem(recorder_.get());

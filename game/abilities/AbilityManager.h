@@ -11,6 +11,8 @@ class AbilityManager : public Component {
   virtual void Initialize(Level* /*level*/) {}
   virtual void TryUpdateAbilityTargets() {}
   virtual void StopAbility() {}
+  // A tap on the road: fires the ability that is ready, if any.
+  virtual bool TryActivateReadyAbility() { return false; }
 };
 
 }  // namespace Korvane

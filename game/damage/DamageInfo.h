@@ -1,9 +1,12 @@
-// The authored body areas (damage groups) of one vehicle model, in area-index order.
+// The authored damage data of one vehicle model: its body mesh made for damage (one dent blend
+// shape per body area, vertex colours for damage marks) and the body areas (damage groups) in
+// area-index order.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/Mesh.h"
 
 namespace Korvane {
 
@@ -23,9 +26,17 @@ class DamageGroup {
 
 class DamageInfo {
  public:
+  MeshPtr generatedMesh;
   std::vector<DamageGroup> damageGroups;
 
   const std::vector<DamageGroup>& DamageGroups() const { return damageGroups; }
+  // A copy of the generated mesh with the same name, marked as changing often. Null without one.
+  MeshPtr GetGeneratedCopy() const {
+    if (!generatedMesh) return nullptr;
+    MeshPtr copy = generatedMesh->Copy();
+    copy->MarkDynamic();
+    return copy;
+  }
 };
 
 }  // namespace Korvane

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "game/core/IUniqueID.h"
 
 namespace Korvane {
@@ -28,15 +30,27 @@ class CustomPart : public IUniqueID {
   bool UsesChannel3() const { return usesChannel3; }
 };
 
-class CustomPaintJob : public CustomPart {};
+class CustomPaintJob : public CustomPart {
+ public:
+  TexturePtr mask;  // three-channel mask of the paint job; none draws without one
+
+  const TexturePtr& Mask() const { return mask; }
+};
 
 class CustomDecal : public CustomPart {
  public:
   DecalPlacment decalPlacement = Hood;
+  TexturePtr mask;  // three-channel mask of the decal; none switches the slot off
 
   DecalPlacment Placement() const { return decalPlacement; }
+  const TexturePtr& Mask() const { return mask; }
 };
 
-class CustomWheel : public CustomPart {};
+class CustomWheel : public CustomPart {
+ public:
+  MeshPtr mesh;  // the wheel's rim
+
+  const MeshPtr& Mesh() const { return mesh; }
+};
 
 }  // namespace Korvane

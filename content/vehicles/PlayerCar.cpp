@@ -1,0 +1,449 @@
+#include "content/vehicles/PlayerCar.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/audio/GameSounds.h"
+#include "content/vehicles/CarMeshes.h"
+#include "content/vehicles/VehiclePaint.h"
+#include "content/vehicles/VehicleShaders.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/core/TemplateRegistry.h"
+#include "game/damage/Damage.h"
+#include "game/damage/DamageTrigger.h"
+#include "game/skins/SkinDataBase.h"
+#include "game/vehicles/EngineSound.h"
+#include "game/vehicles/GroundedFollow.h"
+#include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/VehicleInfo.h"
+#include "game/vehicles/Wheel.h"
+#include "game/vehicles/WheelSpin.h"
+
+namespace Korvane::PlayerCar {
+namespace {
+
+constexpr float LANE_WIDTH = 4.5f;
+constexpr float MASS = 1100.f;
+const Vector3 BONE_POSITION{0.f, 0.45f, 0.f};
+const char* const WHEEL_NAMES[4] = {"WheelFL", "WheelFR", "WheelBR", "WheelBL"};
+
+// The body bone keeps the convention of the rig's modelling tool: its x axis points to the car's
+// left, y forwards and z up. The nudge rays are given in that frame.
+Quaternion BoneRestRotation() {
+  glm::mat3 m(Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 1, 0));
+  return glm::quat_cast(m);
+}
+
+// The paint job's mask: channel 1 the body, channel 2 a belt-line stripe, channel 3 the roof.
+TexturePtr PaintMask() {
+  constexpr int W = 16, H = 64;
+  auto tex = std::make_shared<Texture>(W, H, "PlayerCarPaintMask");
+  for (int y = 0; y < H; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / H;  // height over 1.7 m
+    Color32 c(255, 0, 0, 255);
+    if (v > 0.905f) c = Color32(0, 0, 255, 255);
+    else if (v > 0.50f && v < 0.545f) c = Color32(0, 255, 0, 255);
+    for (int x = 0; x < W; ++x) tex->SetPixel(x, y, c);
+  }
+  tex->Apply();
+  return tex;
+}
+
+struct Colors {
+  ReferenceColor body, stripe, roof, rim, spokes, hub, glass, head, tail, decal;
+};
+
+ReferenceColor MakeColor(int id, const char* name, uint32_t hex, float reflectivity) {
+  ReferenceColor c;
+  c.id = id;
+  c.displayName = name;
+  c.isDefault = true;
+  Color f = Color::Hex(hex);
+  c.color = f.ToColor32();
+  c.reflectivity = reflectivity;
+  return c;
+}
+
+const Colors& DefaultColors() {
+  static const Colors colors{
+      MakeColor(1, "Sunflower", 0xFFC83D, 0.7f), MakeColor(2, "Ink", 0x1E2230, 0.4f),
+      MakeColor(3, "Chalk", 0xF2F2E9, 0.6f),     MakeColor(4, "Silver", 0xC9CED6, 1.0f),
+      MakeColor(5, "Graphite", 0x3A3F4B, 0.5f),  MakeColor(6, "Frost", 0xE8ECF0, 1.0f),
+      MakeColor(7, "Smoke", 0x1B2633, 1.0f),     MakeColor(8, "Warm White", 0xFFF4D6, 0.f),
+      MakeColor(9, "Brake Red", 0xFF2A2A, 0.f),  MakeColor(10, "Ink Decal", 0x1E2230, 0.4f)};
+  return colors;
+}
+
+struct Parts {
+  CustomPaintJob paintJob;
+  CustomDecal decal;
+  CustomWheel wheel;
+  SkinDataBase skins;
+};
+
+Parts& SkinParts() {
+  static Parts parts = [] {
+    Parts p;
+    p.paintJob.id = 0;
+    p.paintJob.displayName = "Two Tone";
+    p.paintJob.usesChannel1 = p.paintJob.usesChannel2 = p.paintJob.usesChannel3 = true;
+    p.paintJob.mask = PaintMask();
+    p.decal.id = 0;
+    p.decal.displayName = "None";
+    p.wheel.id = 0;
+    p.wheel.displayName = "Five Spoke";
+    p.wheel.usesChannel1 = p.wheel.usesChannel2 = p.wheel.usesChannel3 = true;
+    p.wheel.mesh = CarMeshes::BuildRim();
+    const Colors& c = DefaultColors();
+    SkinDataBase& s = p.skins;
+    s.defaultPaintJob = &p.paintJob;
+    s.defaultDecal = &p.decal;
+    s.defaultWheel = &p.wheel;
+    s.defaultPaintJobColor1 = &c.body;
+    s.defaultPaintJobColor2 = &c.stripe;
+    s.defaultPaintJobColor3 = &c.roof;
+    s.defaultDecalColor1 = s.defaultDecalColor2 = s.defaultDecalColor3 = &c.decal;
+    s.defaultWheelColor1 = &c.rim;
+    s.defaultWheelColor2 = &c.spokes;
+    s.defaultWheelColor3 = &c.hub;
+    s.defaultGlassColor = &c.glass;
+    s.defaultLightColor1 = &c.head;
+    s.defaultLightColor2 = &c.tail;
+    s.paintJobs = {&p.paintJob};
+    s.decals = {&p.decal};
+    s.wheels = {&p.wheel};
+    return p;
+  }();
+  return parts;
+}
+
+struct Assets {
+  CarMeshes::Body body;
+  MeshPtr tyre, shadow;
+  MaterialPtr paint, rim, tyreMaterial, shadowMaterial, exhaust;
+  PhysicsMaterial metal{0.25f, 0.f}, rubber{0.9f, 0.f};
+};
+
+Assets& SharedAssets() {
+  static Assets a = [] {
+    VehicleShaders::Register();
+    Assets s;
+    s.body = CarMeshes::BuildBody();
+    // Every vertex on the body bone; the bind pose undoes the bone's rest pose in the car's space.
+    s.body.mesh->SetBoneIndices(std::vector<uint8_t>(s.body.mesh->VertexCount(), 0));
+    s.body.mesh->SetBindPoses({glm::inverse(glm::translate(Matrix4(1.f), BONE_POSITION) * glm::mat4_cast(BoneRestRotation()))});
+    s.tyre = CarMeshes::BuildTyre();
+    s.shadow = CarMeshes::BuildShadow();
+    s.paint = Material::Create(VehiclePaint::PAINT_SHADER, "PlayerCarPaint");
+    s.paint->SetTexture("_PaintJobMask", SkinParts().paintJob.mask);
+    s.rim = Material::Create(VehiclePaint::WHEEL_SHADER, "PlayerCarRim");
+    s.tyreMaterial = Material::Create(VehiclePaint::WHEEL_SHADER, "PlayerCarTyre");
+    s.tyreMaterial->SetColor("_Color1", Color::Hex(0x24262B));
+    s.tyreMaterial->SetFloat("_Reflection1", 0.08f);
+    s.shadowMaterial = Material::Create("Unlit/Transparent", "CarShadow");
+    s.exhaust = Material::Create("Particles/Alpha", "Exhaust");
+    return s;
+  }();
+  return a;
+}
+
+// ---- animation ----
+
+AnimationCurve Ease(float duration, float to) { return AnimationCurve::Smooth({{0.f, 0.f}, {duration, to}}); }
+
+AnimationClipPtr LaneChangeClip(int direction) {
+  const float d = static_cast<float>(direction);
+  auto clip = std::make_shared<AnimationClip>(direction < 0 ? "TurnLeft" : "TurnRight");
+  // Exactly one lane sideways; forward motion comes from the speed.
+  clip->SetRootPosition(Ease(LANE_CHANGE_TIME, d * LANE_WIDTH), AnimationCurve(), AnimationCurve());
+  // Leans into the turn (rolls towards it) and points its nose a little that way, then straightens.
+  const float T = LANE_CHANGE_TIME;
+  clip->AddCurve("BodyPivot", TransformChannel::EulerZ,
+                 AnimationCurve::Smooth({{0.f, 0.f}, {T * 0.4f, -d * LEAN_DEGREES}, {T, 0.f}}));
+  clip->AddCurve("BodyPivot", TransformChannel::EulerY,
+                 AnimationCurve::Smooth({{0.f, 0.f}, {T * 0.35f, d * 6.f}, {T, 0.f}}));
+  clip->AddEvent(T, "OnTurnComplete", direction);
+  clip->SetLength(T);
+  return clip;
+}
+
+AnimationClipPtr JumpClip() {
+  auto clip = std::make_shared<AnimationClip>("Jump");
+  const float T = JUMP_TIME, H = JUMP_HEIGHT, slope = 4.f * H / T;
+  // A parabola through the keys: up at `slope`, level at the top, down as fast as it went up.
+  AnimationCurve lift({{0.f, 0.f, 0.f, slope}, {T * 0.5f, H, 0.f, 0.f}, {T, 0.f, -slope, 0.f}});
+  clip->SetRootPosition(AnimationCurve(), lift, AnimationCurve());
+  // Nose up on take-off, down for the landing, and a squash as it lands.
+  clip->AddCurve("BodyPivot", TransformChannel::EulerX,
+                 AnimationCurve::Smooth({{0.f, 0.f}, {T * 0.18f, -7.f}, {T * 0.5f, 0.f}, {T * 0.85f, 5.f}, {T, 0.f}}));
+  clip->AddCurve("BodyPivot", TransformChannel::ScaleY,
+                 AnimationCurve::Smooth({{0.f, 1.f}, {T * 0.9f, 1.f}, {T * 0.96f, 0.9f}, {T, 1.f}}));
+  clip->AddEvent(T, "OnJumpComplete");
+  clip->SetLength(T);
+  return clip;
+}
+
+AnimationClipPtr FlatTyreClip(const char* wheel) {
+  auto clip = std::make_shared<AnimationClip>(std::string("Flat") + wheel, true);
+  const float y = CarMeshes::RIM_RADIUS;
+  clip->AddCurve(wheel, TransformChannel::PositionY, AnimationCurve::Constant(y));
+  clip->SetLength(1.f);
+  return clip;
+}
+
+AnimatorControllerPtr BuildController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddParameter("Direction", AnimatorParameterType::Int);
+  c->AddParameter("Jumped", AnimatorParameterType::Bool);
+  c->AddParameter("Crashed", AnimatorParameterType::Bool);
+  AnimatorLayer& base = c->AddLayer("Base");
+  AnimatorState& drive = base.AddState("Drive");
+  AnimatorState& left = base.AddState("TurnLeft", LaneChangeClip(-1));
+  AnimatorState& right = base.AddState("TurnRight", LaneChangeClip(1));
+  AnimatorState& jump = base.AddState("Jump", JumpClip());
+  AnimatorState& crashed = base.AddState("Crashed");
+  base.AddAnyStateTransition(crashed).WhenTrue("Crashed");
+  base.AddTransition(crashed, drive).WhenFalse("Crashed");
+  base.AddTransition(drive, left).WhenEquals("Direction", -1);
+  base.AddTransition(drive, right).WhenEquals("Direction", 1);
+  base.AddTransition(drive, jump).WhenTrue("Jumped");
+  // Back to driving once a clip has run: a new swipe then starts the next one.
+  base.AddTransition(left, drive).AtExitTime(1.f);
+  base.AddTransition(right, drive).AtExitTime(1.f);
+  base.AddTransition(jump, drive).AtExitTime(1.f);
+  const char* layers[4] = {"FrontLeftWheel", "FrontRightWheel", "BackRightWheel", "BackLeftWheel"};
+  for (int i = 0; i < 4; ++i) {
+    AnimatorLayer& l = c->AddLayer(layers[i], 0.f);
+    l.AddState("Flat", FlatTyreClip(WHEEL_NAMES[i]));
+  }
+  return c;
+}
+
+// ---- the object tree ----
+
+SceneObject* Child(SceneObject& parent, const char* name, const Vector3& localPosition) {
+  SceneObject* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetLocalPosition(localPosition);
+  return o;
+}
+
+BoxCollider* Box(SceneObject& o, const Vector3& size, int layer) {
+  o.SetLayer(layer);
+  auto* box = o.AddComponent<BoxCollider>();
+  box->SetSize(size);
+  return box;
+}
+
+void Build(SceneObject& root) {
+  Assets& a = SharedAssets();
+  const int playerLayer = Physics::NameToLayer("Player");
+  root.SetLayer(playerLayer);
+
+  auto* body = root.AddComponent<RigidBody>();
+  body->SetMass(MASS);
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
+  body->SetAngularDrag(0.3f);
+  auto* animator = root.AddComponent<Animator>();
+  auto* audio = root.AddComponent<AudioSource>();
+  audio->SetLoop(true);
+  auto* damage = root.AddComponent<Korvane::Damage>();
+  auto* vehicle = root.AddComponent<PlayerVehicle>();
+  auto* spin = root.AddComponent<WheelSpin>();
+  spin->radius = CarMeshes::WHEEL_RADIUS;
+
+  // Rig: a pivot that leans and pitches, carrying the body bone.
+  SceneObject* pivot = Child(root, "BodyPivot", BONE_POSITION);
+  SceneObject* bone = Child(*pivot, "Body", Vector3(0));
+  bone->SetLocalRotation(BoneRestRotation());
+
+  SceneObject* meshObj = Child(root, "BodyMesh", Vector3(0));
+  meshObj->SetLayer(playerLayer);
+  auto* skinned = meshObj->AddComponent<SkinnedMeshRenderer>();
+  skinned->SetSharedMaterial(a.paint);
+  skinned->SetSharedMesh(a.body.mesh);
+  skinned->SetBones({bone});
+
+  // The abilities' mount points and the nudge rays ride on the body bone.
+  SceneObject* front = Child(*bone, "AbilitySpawnPointFront", Vector3(0));
+  front->SetPosition(root.TransformPoint(Vector3(0.f, 0.75f, 2.35f)));
+  SceneObject* top = Child(*bone, "AbilitySpawnPointTop", Vector3(0));
+  top->SetPosition(root.TransformPoint(Vector3(0.f, 1.68f, -0.45f)));
+  vehicle->abilitySpawnPointFront = front;
+  vehicle->abilitySpawnPointTop = top;
+  vehicle->bodyBone = bone;
+  auto rayOrigin = [&](float x, float z) { return bone->InverseTransformPoint(root.TransformPoint(Vector3(x, 0.65f, z))); };
+  vehicle->leftRayOrigin1 = rayOrigin(-0.98f, 1.9f);
+  vehicle->leftRayOrigin2 = rayOrigin(-0.98f, 0.f);
+  vehicle->leftRayOrigin3 = rayOrigin(-0.98f, -1.9f);
+  vehicle->rightRayOrigin1 = rayOrigin(0.98f, 1.9f);
+  vehicle->rightRayOrigin2 = rayOrigin(0.98f, 0.f);
+  vehicle->rightRayOrigin3 = rayOrigin(0.98f, -1.9f);
+  vehicle->info = &Record();
+  vehicle->turnSounds = GameSounds::Find(GameSounds::LANE_CHANGE);
+  vehicle->crashSounds = GameSounds::Find(GameSounds::CRASH);
+  vehicle->wheelGrindSounds = GameSounds::Find(GameSounds::WHEEL_GRIND);
+
+  // Body areas: one box collider each, which is also what the area's hits are matched by.
+  const auto& areas = CarMeshes::DamageAreas();
+  for (size_t i = 0; i < areas.size(); ++i) {
+    SceneObject* o = Child(root, (std::string("DamageArea") + areas[i].name).c_str(), areas[i].box.center);
+    Box(*o, areas[i].box.Size(), playerLayer);
+    auto* trigger = o->AddComponent<DamageTrigger>();
+    trigger->areaIndex = static_cast<int>(i);
+    damage->bodytriggers.push_back(trigger);
+  }
+
+  // Wheels.
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 centre = CarMeshes::WheelCentre(i);
+    SceneObject* w = Child(root, WHEEL_NAMES[i], centre);
+    w->AddComponent<MeshFilter>()->SetSharedMesh(SkinParts().wheel.mesh);
+    w->AddComponent<MeshRenderer>()->SetSharedMaterial(a.rim);
+    auto* wheel = w->AddComponent<Wheel>();
+    wheel->wheelIndex = static_cast<WheelIndex>(i);
+    SceneObject* tyre = Child(*w, "Tyre", Vector3(0));
+    tyre->AddComponent<MeshFilter>()->SetSharedMesh(a.tyre);
+    auto* tyreRenderer = tyre->AddComponent<MeshRenderer>();
+    tyreRenderer->SetSharedMaterial(a.tyreMaterial);
+    wheel->tyreRenderer = tyreRenderer;
+    SceneObject* c = Child(root, (std::string(WHEEL_NAMES[i]) + "Collider").c_str(), centre);
+    c->SetTag("WheelCollider");
+    wheel->wheelCollider = Box(*c, Vector3(CarMeshes::WHEEL_WIDTH, 2 * CarMeshes::WHEEL_RADIUS, 2 * CarMeshes::WHEEL_RADIUS),
+                               playerLayer);
+    wheel->wheelCollider->SetMaterial(&a.rubber);
+    damage->wheels.push_back(wheel);
+    spin->wheels.push_back(w);
+  }
+  damage->info = &DamageData();
+  damage->vehicleAnimator = animator;
+  damage->metalMaterial = &a.metal;
+  damage->rubberMaterial = &a.rubber;
+  // From the wheel centre past the tyre's bottom, so the ray reaches the road and what lies on it.
+  damage->wheelRayLength = CarMeshes::WHEEL_RADIUS + 0.2f;
+
+  // Exhaust.
+  SceneObject* exhaustObj = Child(root, "Exhaust", Vector3(-0.52f, 0.36f, -2.22f));
+  exhaustObj->SetLocalRotation(Math::Euler(-10.f, 180.f, 0.f));
+  auto* exhaust = exhaustObj->AddComponent<ParticleSystem>();
+  exhaust->looping = true;
+  exhaust->duration = 1.f;
+  exhaust->maxParticles = 40;
+  exhaust->rateOverTime = 22.f;
+  exhaust->startLifetime = MinMax(0.35f, 0.6f);
+  exhaust->startSpeed = MinMax(1.5f, 3.f);
+  exhaust->startSize = MinMax(0.14f, 0.22f);
+  exhaust->sizeOverLifetime = Vector2(1.f, 3.2f);
+  exhaust->startColor = Color(0.55f, 0.57f, 0.62f, 0.45f);
+  exhaust->startColor2 = Color(0.75f, 0.76f, 0.8f, 0.3f);
+  exhaust->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
+  exhaust->colorOverLifetime.Add(1.f, Color(1, 1, 1, 0));
+  exhaust->shapeAngle = 12.f;
+  exhaust->simulationSpace = SimulationSpace::World;
+  exhaust->material = a.exhaust;
+  vehicle->exhaustParticles.push_back(exhaust);
+
+  // Engine hum on a source of its own, so the grind loop and one-shots keep the vehicle's source.
+  SceneObject* engineObj = Child(root, "Engine", Vector3(0.f, 0.5f, 1.4f));
+  auto* engineSource = engineObj->AddComponent<AudioSource>();
+  if (const SoundGroup* hum = GameSounds::Find(GameSounds::ENGINE_HUM)) engineSource->SetClip(hum->GetRandomSound());
+  engineSource->SetLoop(true);
+  engineSource->SetPlayOnEnable(true);
+  auto* engine = engineObj->AddComponent<EngineSound>();
+  engine->source = engineSource;
+
+  // Soft shadow on the road.
+  SceneObject* shadow = Child(root, "Shadow", Vector3(0.f, 0.015f, 0.f));
+  shadow->SetLocalScale(Vector3(2.5f, 1.f, 4.8f));
+  shadow->AddComponent<MeshFilter>()->SetSharedMesh(a.shadow);
+  shadow->AddComponent<MeshRenderer>()->SetSharedMaterial(a.shadowMaterial);
+  auto* grounded = shadow->AddComponent<GroundedFollow>();
+  grounded->applyScale = true;
+  grounded->followRenderer = skinned;
+  vehicle->groundedFollow = grounded;
+
+  animator->SetUpdateMode(AnimatorUpdateMode::Physics);
+  animator->SetApplyRootMotion(true);
+  animator->SetController(Controller());
+}
+
+}  // namespace
+
+const Info::VehicleInfo& Record() {
+  static const Info::VehicleInfo info = [] {
+    Info::VehicleInfo i;
+    i.id = 0;
+    i.displayName = "Runabout";
+    i.vehicleTemplate = &TemplateObject();
+    return i;
+  }();
+  return info;
+}
+
+DamageInfo& DamageData() {
+  static DamageInfo info = [] {
+    DamageInfo d;
+    d.generatedMesh = SharedAssets().body.mesh;
+    d.damageGroups = SharedAssets().body.groups;
+    return d;
+  }();
+  return info;
+}
+
+const SkinDataBase& Skins() { return SkinParts().skins; }
+
+const ReferenceColorGroup& BodyColors() {
+  static const ReferenceColorGroup group = [] {
+    const Colors& c = DefaultColors();
+    ReferenceColorGroup g;
+    g.fallbackColor = &c.body;
+    g.referenceColors = {&c.body, &c.stripe, &c.roof, &c.rim, &c.spokes, &c.hub, &c.decal};
+    return g;
+  }();
+  return group;
+}
+
+const ReferenceColorGroup& EmissionColors() {
+  static const ReferenceColorGroup group = [] {
+    const Colors& c = DefaultColors();
+    ReferenceColorGroup g;
+    g.fallbackColor = &c.head;
+    g.referenceColors = {&c.head, &c.tail};
+    return g;
+  }();
+  return group;
+}
+
+const ReferenceColorGroup& GlassColors() {
+  static const ReferenceColorGroup group = [] {
+    const Colors& c = DefaultColors();
+    ReferenceColorGroup g;
+    g.fallbackColor = &c.glass;
+    g.referenceColors = {&c.glass};
+    return g;
+  }();
+  return group;
+}
+
+const Template& TemplateObject() {
+  static const Template* tpl = [] {
+    const Template* found = TemplateRegistry::Find(TEMPLATE_NAME);
+    return found ? found : TemplateRegistry::Register(TEMPLATE_NAME, Build);
+  }();
+  return *tpl;
+}
+
+AnimatorControllerPtr Controller() {
+  static const AnimatorControllerPtr controller = BuildController();
+  return controller;
+}
+
+}  // namespace Korvane::PlayerCar
