@@ -30,8 +30,14 @@ void CharacterSet(std::vector<uint32_t>& out) {
   out.insert(out.end(), std::begin(extra), std::end(extra));
 }
 
-// The largest strike carries what big numbers and titles use; accented letters stop at the middle one.
-bool InLargestStrike(uint32_t cp) { return cp < 0xC0 || cp == 0xD7 || cp > 0xFF; }
+// Which glyphs each strike carries: the small ones everything; the large one ASCII and signs (accented
+// letters stop below it); the largest only what big numbers are written with.
+bool InStrike(int strike, uint32_t cp) {
+  if (strike < Font::STRIKE_COUNT - 2) return true;
+  if (strike == Font::STRIKE_COUNT - 2) return cp < 0xC0 || cp == 0xD7 || cp > 0xFF;
+  return (cp >= '0' && cp <= '9') || cp == '+' || cp == '-' || cp == ',' || cp == '.' || cp == '%' || cp == ':' ||
+         cp == '/' || cp == 'x' || cp == 0xD7 || cp == 0x2212;
+}
 
 struct Bitmap {
   int glyph = 0, strike = 0;
@@ -138,7 +144,7 @@ bool Font::Build() {
     for (size_t gi = 0; gi < glyphs_.size(); ++gi) {
       Glyph& g = glyphs_[gi];
       if (!g.visible) continue;
-      if (s == STRIKE_COUNT - 1 && !InLargestStrike(g.codepoint)) continue;
+      if (!InStrike(s, g.codepoint)) continue;
       int w = 0, h = 0, xoff = 0, yoff = 0;
       unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_ * size, g.index, pad, ON_EDGE, distScale, &w, &h, &xoff, &yoff);
       if (!sdf) continue;
@@ -181,8 +187,8 @@ bool Font::Build() {
     x += b->w + 1;
     shelf = std::max(shelf, b->h);
   }
-  int height = 64;
-  while (height < y + shelf + 1) height *= 2;
+  // GLES 3 takes any texture size, so the atlas is only as tall as its shelves.
+  int height = (y + shelf + 1 + 15) & ~15;
   if (height > ATLAS_MAX_HEIGHT) return false;
 
   std::vector<uint8_t> rgba(size_t(ATLAS_WIDTH) * height * 4, 0);

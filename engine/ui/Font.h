@@ -20,8 +20,9 @@ struct FontInfo;
 
 class Font {
  public:
-  static constexpr int STRIKE_COUNT = 3;
-  static constexpr std::array<float, STRIKE_COUNT> STRIKE_SIZES{18.f, 34.f, 80.f};  // em size in pixels
+  static constexpr int STRIKE_COUNT = 4;
+  // Em sizes in pixels. The largest holds only digits and the signs numbers use, for big scores and counts.
+  static constexpr std::array<float, STRIKE_COUNT> STRIKE_SIZES{18.f, 34.f, 72.f, 150.f};
   static constexpr float OUTLINE_EM = 0.09f;  // outline thickness as a fraction of the font size
 
   // A glyph picture: its box in em units (y up from the baseline, x from the pen) and its place in the atlas.

@@ -35,11 +35,14 @@ TEST(Font, StrikeFollowsTheSizeOnScreen) {
   ASSERT_TRUE(f.IsLoaded());
   const Font::Glyph& a = *f.Find('A');
   const Font::Glyph& e = *f.Find(0xE9);
+  const Font::Glyph& seven = *f.Find('7');
   EXPECT_EQ(f.PickStrike(a, 12), 0);
   EXPECT_EQ(f.PickStrike(a, 40), 1);
   EXPECT_EQ(f.PickStrike(a, 90), 2);
-  EXPECT_EQ(f.PickStrike(a, 300), 2);
-  EXPECT_EQ(f.PickStrike(e, 300), 1);  // accented letters stop at the middle strike
+  EXPECT_EQ(f.PickStrike(a, 300), 2);   // letters stop below the numbers' strike
+  EXPECT_EQ(f.PickStrike(seven, 300), 3);
+  EXPECT_EQ(f.PickStrike(seven, 90), 2);
+  EXPECT_EQ(f.PickStrike(e, 300), 1);   // accented letters stop at the middle strike
 }
 
 TEST(Font, MissingOrDamagedFileIsLoggedNotFatal) {
