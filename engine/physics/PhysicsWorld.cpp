@@ -89,15 +89,8 @@ void RefineManifold(btPersistentManifold* m) {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const ObjectTag* a = TagOf(oa);
-  const ObjectTag* b = TagOf(ob);
-  if (!PairAllowed(a, b)) return;
+  if (!PairAllowed(TagOf(oa), TagOf(ob))) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-  if (!pair.m_algorithm || !(a->mixed || b->mixed || a->customMaterial || b->customMaterial)) return;
-  static btManifoldArray manifolds;
-  manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
-  for (int i = 0; i < manifolds.size(); ++i) RefineManifold(manifolds[i]);
 }
 
 btCollisionShape* CreateShape(const detail::ColliderGeometry& g) {
@@ -138,6 +131,15 @@ void RelativePose(const RigidBody& b, const Collider& c, Vector3& position, Quat
   position = inv * (shapeOrigin - bo.Position());
 }
 
+// Wakes sleeping dynamic bodies in a box: they may have rested on something that just moved away.
+struct WakeSleepers : public btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (rb && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
+    return true;
+  }
+};
+
 void AddOuter(glm::mat3& m, const Vector3& d, float mass) {
   float dd = glm::dot(d, d);
   for (int i = 0; i < 3; ++i)
@@ -146,7 +148,8 @@ void AddOuter(glm::mat3& m, const Vector3& d, float mass) {
 
 }  // namespace
 
-// Records velocities before contacts are resolved, and keeps spin within each body's limit.
+// Records velocities before contacts are resolved, filters contact points per collider pair before the
+// solver sees them, and keeps spin within each body's limit.
 class KorvaneDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   KorvaneDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
@@ -157,6 +160,20 @@ class KorvaneDynamicsWorld : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (RigidBody* b : *bodies_) b->Slot().preStepVelocity = FromBt(b->Slot().body->getLinearVelocity());
     btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+  }
+  // Runs between collision detection and the solver, for every manifold whatever made it.
+  void calculateSimulationIslands() override {
+    btDispatcher* d = getDispatcher();
+    for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+      btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const ObjectTag* ta = TagOf(m->getBody0());
+      const ObjectTag* tb = TagOf(m->getBody1());
+      // A pair filtered out since its last update keeps stale points: drop them.
+      if (!PairAllowed(ta, tb)) m->clearManifold();
+      else if (ta->mixed || tb->mixed || ta->customMaterial || tb->customMaterial) RefineManifold(m);
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
   }
   void integrateTransforms(btScalar timeStep) override {
     for (RigidBody* b : *bodies_) {
@@ -444,6 +461,12 @@ void PhysicsWorld::Sync() {
     }
     if (s.placement == Placement::Static) SyncStaticPose(*c);
   }
+  SyncPending();
+}
+
+void PhysicsWorld::SyncPending() {
+  if (syncing_) return;
+  syncing_ = true;
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
       Collider* c = dirtyColliders_[i];
@@ -458,10 +481,13 @@ void PhysicsWorld::Sync() {
     }
     dirtyBodies_.clear();
   }
-  for (btCollisionObject* obj : refreshQueue_)
-    if (obj->getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(obj);
-  refreshQueue_.clear();
+  if (!refreshQueue_.empty()) {
+    for (btCollisionObject* obj : refreshQueue_)
+      if (obj->getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(obj);
+    refreshQueue_.clear();
+  }
   graveyard_.clear();
+  syncing_ = false;
 }
 
 void PhysicsWorld::RefreshFilter(btCollisionObject* obj) {
@@ -493,6 +519,7 @@ void PhysicsWorld::ResolveCollider(Collider& c) {
       return;
     }
     if (s.shapeDirty) {
+      if (want == Placement::Static) WakeAround(c);
       EnsureShape(c);
       s.object->setCollisionShape(s.shape.get());
       dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
@@ -574,6 +601,7 @@ void PhysicsWorld::Detach(Collider& c) {
       break;
     }
     case Placement::Static:
+      WakeAround(c);
       if (s.object->getBroadphaseHandle()) dynamics_->removeCollisionObject(s.object.get());
       break;
     case Placement::None: break;
@@ -695,8 +723,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     }
     unitInertia = Vector3(sum[0][0], sum[1][1], sum[2][2]);
   }
-  b.StoreComputedMassProperties(com, unitInertia);
-  com = b.CenterOfMass();
+  com = b.StoreComputedMassProperties(com, unitInertia);
   s.frameCenterOfMass = com;
   uint64_t bodyVersion = obj.TransformVersion();
   for (Collider* c : s.solids) {
@@ -866,8 +893,18 @@ void PhysicsWorld::SyncStaticPose(Collider& c) {
     MarkDirty(c);
     return;
   }
+  WakeAround(c);
   s.object->setWorldTransform(glue::MakeTransform(obj.Position() + obj.Rotation() * s.offset, obj.Rotation()));
   dynamics_->updateSingleAabb(s.object.get());
+}
+
+void PhysicsWorld::WakeAround(const Collider& c) {
+  const ColliderSlot& s = c.Slot();
+  if (c.IsTrigger() || !s.object) return;
+  const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+  if (!proxy) return;
+  WakeSleepers wake;
+  broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
 }
 
 void PhysicsWorld::UpdateStaleAabbs() {

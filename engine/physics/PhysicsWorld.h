@@ -63,6 +63,8 @@ class PhysicsWorld : public FrameSystem {
 
   // Takes in scene changes now (queries do this by themselves).
   void SyncTransforms();
+  // Takes in new, removed and changed colliders and bodies only.
+  void SyncPending();
 
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                QueryTriggers triggers, bool hitBackfaces);
@@ -106,6 +108,7 @@ class PhysicsWorld : public FrameSystem {
   void RefreshFilter(btCollisionObject* obj);
   void SyncBodyPose(RigidBody& b);
   void SyncStaticPose(Collider& c);
+  void WakeAround(const Collider& c);
   void PlaceAttachedTriggers(RigidBody& b);
   void ApplyKinematicTargets(float dt);
   void WriteBack();
@@ -137,6 +140,7 @@ class PhysicsWorld : public FrameSystem {
   uint32_t matrixVersion_ = 0;
   bool aabbsStale_ = false;
   bool dispatching_ = false;
+  bool syncing_ = false;
 
   std::vector<Entry> entries_;
   std::vector<uint64_t> touching_;          // sorted pair keys touching after the last step

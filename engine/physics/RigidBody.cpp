@@ -19,7 +19,7 @@ using glue::ToBt;
 
 RigidBody::RigidBody() : maxAngularVelocity_(Physics::DEFAULT_MAX_ANGULAR_SPEED) {
   slot_.compound = std::make_unique<btCompoundShape>(false);
-  btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, slot_.compound.get(), ToBt(InertiaTensor()));
+  btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, slot_.compound.get(), ToBt(inertia_));
   slot_.body = std::make_unique<btRigidBody>(info);
   slot_.body->setFlags(slot_.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   slot_.tag.body = this;
@@ -48,6 +48,10 @@ void RigidBody::MarkDirty() {
 
 void RigidBody::Wake() { slot_.body->activate(true); }
 
+void RigidBody::EnsureBuilt() const {
+  if (slot_.world) slot_.world->SyncPending();
+}
+
 void RigidBody::ApplyMassProperties() {
   btRigidBody* rb = slot_.body.get();
   int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
@@ -55,7 +59,7 @@ void RigidBody::ApplyMassProperties() {
     rb->setMassProps(0, btVector3(0, 0, 0));
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {
-    rb->setMassProps(mass_, ToBt(InertiaTensor()));
+    rb->setMassProps(mass_, ToBt(autoInertia_ ? unitInertia_ * mass_ : inertia_));
     flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
   }
   rb->setCollisionFlags(flags);  // setMassProps(0) marks the body static; kinematic is not static
@@ -65,9 +69,10 @@ void RigidBody::ApplyMassProperties() {
   rb->setDamping(1.f - std::exp(-drag_), 1.f - std::exp(-angularDrag_));
 }
 
-void RigidBody::StoreComputedMassProperties(const Vector3& centerOfMass, const Vector3& inertiaPerUnitMass) {
+Vector3 RigidBody::StoreComputedMassProperties(const Vector3& centerOfMass, const Vector3& inertiaPerUnitMass) {
   if (autoCenterOfMass_) centerOfMass_ = centerOfMass;
   if (autoInertia_) unitInertia_ = inertiaPerUnitMass;
+  return centerOfMass_;
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
@@ -178,8 +183,8 @@ Vector3 RigidBody::LimitAngular(const Vector3& w) const {
 
 Vector3 RigidBody::ApplyInverseInertia(const Vector3& worldVector) const {
   Quaternion r = Rotation();
-  Vector3 local = glm::inverse(r) * worldVector;
   Vector3 inertia = InertiaTensor();
+  Vector3 local = glm::inverse(r) * worldVector;
   for (int i = 0; i < 3; ++i) local[i] = inertia[i] > 0.f ? local[i] / inertia[i] : 0.f;
   return r * local;
 }
@@ -274,7 +279,10 @@ bool RigidBody::IsSleeping() const { return slot_.body->getActivationState() == 
 
 // ---- mass distribution ----
 
-Vector3 RigidBody::WorldCenterOfMass() const { return Position() + Rotation() * centerOfMass_; }
+Vector3 RigidBody::WorldCenterOfMass() const {
+  EnsureBuilt();
+  return Position() + Rotation() * centerOfMass_;
+}
 
 void RigidBody::SetCenterOfMass(const Vector3& local) {
   autoCenterOfMass_ = false;

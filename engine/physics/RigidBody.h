@@ -101,11 +101,17 @@ class RigidBody : public Component {
 
   // Mass distribution, in the body's frame (object rotation, metres). Computed from the colliders
   // until set; Reset returns to the computed values.
-  Vector3 CenterOfMass() const { return centerOfMass_; }
+  Vector3 CenterOfMass() const {
+    EnsureBuilt();
+    return centerOfMass_;
+  }
   Vector3 WorldCenterOfMass() const;
   void SetCenterOfMass(const Vector3& local);
   void ResetCenterOfMass();
-  Vector3 InertiaTensor() const { return autoInertia_ ? unitInertia_ * mass_ : inertia_; }
+  Vector3 InertiaTensor() const {
+    EnsureBuilt();
+    return autoInertia_ ? unitInertia_ * mass_ : inertia_;
+  }
   void SetInertiaTensor(const Vector3& diagonal);
   void ResetInertiaTensor();
 
@@ -114,7 +120,8 @@ class RigidBody : public Component {
   // Engine-internal: the world recomputes mass properties through these.
   bool AutoCenterOfMass() const { return autoCenterOfMass_; }
   bool AutoInertia() const { return autoInertia_; }
-  void StoreComputedMassProperties(const Vector3& centerOfMass, const Vector3& inertiaPerUnitMass);
+  // Returns the centre of mass in effect: the computed one unless content set its own.
+  Vector3 StoreComputedMassProperties(const Vector3& centerOfMass, const Vector3& inertiaPerUnitMass);
   void ApplyMassProperties();  // pushes mass, inertia, gravity and damping into the simulation body
 
  protected:
@@ -124,6 +131,7 @@ class RigidBody : public Component {
 
  private:
   Vector3 LimitAngular(const Vector3& w) const;
+  void EnsureBuilt() const;  // mass properties wait for the world to take in new colliders
   Vector3 ApplyInverseInertia(const Vector3& worldVector) const;
   void MarkDirty();
   void Wake();
