@@ -55,7 +55,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const GraphicsOptions& 
   std::unique_ptr<GraphicsContext> g(new GraphicsContext());
   g->width_ = std::max(1, options.width);
   g->height_ = std::max(1, options.height);
-  bool ok = g->CreateSdl(options, options.offscreen);
+  bool ok = options.offscreen && options.bareEgl ? false : g->CreateSdl(options, options.offscreen);
   if (!ok && options.offscreen) ok = g->CreateEgl(options);
   if (!ok) return nullptr;
   CurrentContext() = g.get();
@@ -67,14 +67,13 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const GraphicsOptions& 
 }
 
 bool GraphicsContext::CreateSdl(const GraphicsOptions& o, bool offscreenDriver) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    if (offscreenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Log::Warning(std::string("SDL video: ") + SDL_GetError());
-      return false;
-    }
-    sdlVideo_ = true;
+  // The video subsystem counts its users, so each context holds it and lets go of it once.
+  if (offscreenDriver && SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning(std::string("SDL video: ") + SDL_GetError());
+    return false;
   }
+  sdlVideo_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   offscreen_ = offscreenDriver || (driver && std::strcmp(driver, "offscreen") == 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -87,7 +86,8 @@ bool GraphicsContext::CreateSdl(const GraphicsOptions& o, bool offscreenDriver) 
     int mask, major, minor;
     bool desktop;
   };
-  const Profile profiles[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true}};
+  const Profile es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false}, core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true};
+  const Profile profiles[] = {o.preferDesktopGl ? core : es, o.preferDesktopGl ? es : core};
   for (const Profile& p : profiles) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
@@ -144,7 +144,6 @@ bool GraphicsContext::CreateEgl(const GraphicsOptions&) {
   EGLint n = 0;
   if (!eglChooseConfig(dpy, configAttribs, &config, 1, &n) || n == 0) {
     Log::Warning("EGL: no ES 3 pbuffer config");
-    eglTerminate(dpy);
     return false;
   }
   const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
@@ -155,7 +154,6 @@ bool GraphicsContext::CreateEgl(const GraphicsOptions&) {
     Log::Warning("EGL: no ES 3 context");
     if (surf != EGL_NO_SURFACE) eglDestroySurface(dpy, surf);
     if (ctx != EGL_NO_CONTEXT) eglDestroyContext(dpy, ctx);
-    eglTerminate(dpy);
     return false;
   }
   eglDisplay_ = dpy;
@@ -175,7 +173,7 @@ GraphicsContext::~GraphicsContext() {
     eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(eglDisplay_, eglSurface_);
     eglDestroyContext(eglDisplay_, eglContext_);
-    eglTerminate(eglDisplay_);
+    // No eglTerminate: the display is shared by the whole process (SDL's contexts may live on it).
   }
 }
 
@@ -185,6 +183,24 @@ std::unique_ptr<GpuDevice> GraphicsContext::CreateDevice() const {
 
 uint32_t GraphicsContext::WindowId() const {
   return window_ ? SDL_GetWindowID(static_cast<SDL_Window*>(window_)) : 0;
+}
+
+bool GraphicsContext::MakeCurrent() {
+  bool ok = false;
+  if (glContext_) {
+    // SDL skips the switch when it believes the context is current already; a bare EGL context made
+    // current since then would stay current. Releasing first forces the switch.
+    auto* w = static_cast<SDL_Window*>(window_);
+    SDL_GL_MakeCurrent(w, nullptr);
+    ok = SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(glContext_)) == 0 && Gl::Load(SdlProc);
+  } else if (eglDisplay_) {
+    ok = eglMakeCurrent(eglDisplay_, eglSurface_, eglSurface_, eglContext_) && Gl::Load(EglProc);
+  }
+  if (ok) {
+    CurrentContext() = this;
+    RefreshSize();
+  }
+  return ok;
 }
 
 void GraphicsContext::Swap() {

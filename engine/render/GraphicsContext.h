@@ -16,6 +16,8 @@ struct GraphicsOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
+  bool preferDesktopGl = false;  // try desktop GL 3.3 core before ES 3.0
+  bool bareEgl = false;          // offscreen through EGL directly, without SDL's video layer
   std::string title = "Korvane Drive";
 };
 
@@ -36,6 +38,8 @@ class GraphicsContext {
   // The SDL window id (0 offscreen without SDL).
   uint32_t WindowId() const;
 
+  // Makes this context current again (with several alive) and reloads the entry points.
+  bool MakeCurrent();
   void Swap();
   void SetVsync(bool on);
   bool IsFullscreen() const { return fullscreen_; }
