@@ -60,6 +60,29 @@ struct Frame {
   int32_t meta;  // -1 for an array
 };
 
+// Where in the graph a value sits, as "list[index].member.part"; spelled out only for a message.
+struct Where {
+  std::array<const char*, 4> names{};
+  int64_t index = -1;  // after the first name
+
+  explicit Where(const char* first, int64_t at = -1) : index(at) { names[0] = first; }
+  Where Then(const char* name) const {
+    Where w = *this;
+    for (auto& n : w.names)
+      if (!n) {
+        n = name;
+        break;
+      }
+    return w;
+  }
+  std::string Text() const {
+    std::string out = names[0];
+    if (index >= 0) out += "[" + std::to_string(index) + "]";
+    for (size_t i = 1; i < names.size() && names[i]; ++i) out += std::string(".") + names[i];
+    return out;
+  }
+};
+
 std::string Quoted(std::string_view s) {
   constexpr size_t kShown = 80;
   std::string out = "\"";
@@ -110,6 +133,9 @@ class Reader {
     // Well-formed writers number objects from 1 upwards and every object takes at least 5 bytes, so a
     // direct table this large covers them; other ids go to a map.
     denseIds_.assign(std::min<size_t>(size_ / 4 + 64, 1u << 20), kNull);
+    // Rough upper bounds for a saved game's shape, so that the tables rarely grow while reading.
+    nodes_.reserve(size_ / 32 + 16);
+    slots_.reserve(size_ / 3 + 16);
   }
 
   SaveReadResult Run() {
@@ -361,34 +387,39 @@ class Reader {
     return Push({node, 0, -1});
   }
 
-  // One member value or array element of the frame on top of the stack.
+  // The next member values (a run of inline primitives, then at most one reference) or array element
+  // of the frame on top of the stack.
   bool ReadValue() {
     Frame& top = stack_.back();
-    Node& node = nodes_[top.node];
-    if (top.meta >= 0) {
-      const ClassMeta& meta = metas_[static_cast<size_t>(top.meta)];
-      const Class& c = ClassOf(meta.type);
-      const Member& m = c.members[meta.order[top.next]];
-      Slot& slot = slots_[node.first + meta.order[top.next]];
-      if (m.binaryType == BinaryType::Primitive) {
-        ++top.next;
-        switch (m.primitive) {
-          case Primitive::Int32: slot.kind = SlotKind::Int; return I32(slot.i);
-          case Primitive::Single: slot.kind = SlotKind::Float; return F32(slot.f);
-          default: {
-            uint8_t b;
-            if (!U8(b)) return false;
-            if (b > 1)
-              return FailHere("boolean " + std::string(m.name) + " of " + c.name + " holds " + std::to_string(b));
-            slot.kind = SlotKind::Bool;
-            slot.i = b;
-            return true;
-          }
+    const Node& node = nodes_[top.node];
+    if (top.meta < 0) return ReadReference("element", DisplayName(node.type), true);
+    const ClassMeta& meta = metas_[static_cast<size_t>(top.meta)];
+    const Class& c = ClassOf(meta.type);
+    for (; top.next < node.count; ++top.next) {
+      recordStart_ = pos_;
+      const uint8_t member = meta.order[top.next];
+      const Member& m = c.members[member];
+      if (m.binaryType != BinaryType::Primitive) return ReadReference(m.name, c.name, false);
+      Slot& slot = slots_[node.first + member];
+      switch (m.primitive) {
+        case Primitive::Int32:
+          slot.kind = SlotKind::Int;
+          if (!I32(slot.i)) return false;
+          break;
+        case Primitive::Single:
+          slot.kind = SlotKind::Float;
+          if (!F32(slot.f)) return false;
+          break;
+        default: {
+          uint8_t b;
+          if (!U8(b)) return false;
+          if (b > 1) return FailHere("boolean " + std::string(m.name) + " of " + c.name + " holds " + std::to_string(b));
+          slot.kind = SlotKind::Bool;
+          slot.i = b;
         }
       }
-      return ReadReference(m.name, c.name, false);
     }
-    return ReadReference("element", DisplayName(node.type), true);
+    return true;
   }
 
   // A reference, a null (or a null run in an array), a library, or an object written in place.
@@ -526,17 +557,17 @@ class Reader {
 
   // ---- building ----
   // The object a slot refers to, of the expected type; kNull for a null reference.
-  bool Target(const Slot& slot, Type expected, const std::string& what, uint32_t& out) {
+  bool Target(const Slot& slot, Type expected, const Where& where, uint32_t& out) {
     if (slot.kind == SlotKind::Null) {
       out = kNull;
       return true;
     }
     uint32_t index = Lookup(slot.i);
     if (index == kNull)
-      return Fail(what + " refers to object " + std::to_string(slot.i) + ", which the file does not hold");
+      return Fail(where.Text() + " refers to object " + std::to_string(slot.i) + ", which the file does not hold");
     const Node& node = nodes_[index];
     if (node.type != expected)
-      return Fail(what + " refers to a " + DisplayName(node.type) + ", not a " + DisplayName(expected));
+      return Fail(where.Text() + " refers to a " + DisplayName(node.type) + ", not a " + DisplayName(expected));
     // Shared objects are copied; a graph that shares so much that copying would outgrow the file
     // many times over is refused.
     budget_ -= 1 + static_cast<int64_t>(node.stored);
@@ -557,22 +588,23 @@ class Reader {
   }
 
   // A list: its elements are the first _size slots of its backing array.
-  bool ListShape(uint32_t list, Type arrayType, const std::string& what, uint32_t& items, int32_t& size,
+  bool ListShape(uint32_t list, Type arrayType, const Where& where, uint32_t& items, int32_t& size,
                  int32_t& version, int32_t& capacity) {
-    if (!Target(SlotOf(list, 0), arrayType, what + "._items", items)) return false;
+    if (!Target(SlotOf(list, 0), arrayType, where.Then("_items"), items)) return false;
     size = SlotOf(list, 1).i;
     version = SlotOf(list, 2).i;
     capacity = items == kNull ? 0 : static_cast<int32_t>(nodes_[items].count);
     if (size < 0 || size > capacity)
-      return Fail(what + "._size is " + std::to_string(size) + ", outside its array of " + std::to_string(capacity));
+      return Fail(where.Then("_size").Text() + " is " + std::to_string(size) + ", outside its array of " +
+                  std::to_string(capacity));
     return true;
   }
 
-  bool BuildIntList(const Slot& ref, const std::string& what, SaveList<int32_t>& out, std::vector<std::string>& repairs) {
+  bool BuildIntList(const Slot& ref, const Where& what, SaveList<int32_t>& out, std::vector<std::string>& repairs) {
     uint32_t list;
     if (!Target(ref, Type::Int32List, what, list)) return false;
     if (list == kNull) {
-      repairs.push_back(what + " was null; it is empty now");
+      repairs.push_back(what.Text() + " was null; it is empty now");
       return true;
     }
     uint32_t items;
@@ -584,11 +616,11 @@ class Reader {
     return true;
   }
 
-  bool BuildVisualDamage(const Slot& ref, const std::string& what, VisualDamage& out, std::vector<std::string>& repairs) {
+  bool BuildVisualDamage(const Slot& ref, const Where& what, VisualDamage& out, std::vector<std::string>& repairs) {
     uint32_t node;
     if (!Target(ref, Type::VisualDamage, what, node)) return false;
     if (node == kNull) {
-      repairs.push_back(what + " was null; the vehicle is undamaged now");
+      repairs.push_back(what.Text() + " was null; the vehicle is undamaged now");
       return true;
     }
     SaveBuilder::FrontLeft(out) = SlotOf(node, 0).i != 0;
@@ -596,9 +628,9 @@ class Reader {
     SaveBuilder::BackLeft(out) = SlotOf(node, 2).i != 0;
     SaveBuilder::BackRight(out) = SlotOf(node, 3).i != 0;
     uint32_t body;
-    if (!Target(SlotOf(node, 4), Type::SingleArray, what + ".body", body)) return false;
+    if (!Target(SlotOf(node, 4), Type::SingleArray, what.Then("body"), body)) return false;
     if (body == kNull) {
-      repairs.push_back(what + ".body was null; it has no areas now");
+      repairs.push_back(what.Then("body").Text() + " was null; it has no areas now");
       return true;
     }
     auto& amounts = SaveBuilder::Body(out);
@@ -607,26 +639,26 @@ class Reader {
     return true;
   }
 
-  bool BuildVehicleStatus(uint32_t node, const std::string& what, VehicleStatus& out, std::vector<std::string>& repairs) {
+  bool BuildVehicleStatus(uint32_t node, const Where& what, VehicleStatus& out, std::vector<std::string>& repairs) {
     SaveBuilder::Id(out) = SlotOf(node, 0).i;
     out.unlocked = SlotOf(node, 1).i != 0;
-    if (!BuildVisualDamage(SlotOf(node, 2), what + ".visualDamage", out.VisualDamage(), repairs)) return false;
+    if (!BuildVisualDamage(SlotOf(node, 2), what.Then("visualDamage"), out.VisualDamage(), repairs)) return false;
     uint32_t skin;
-    if (!Target(SlotOf(node, 3), Type::VisualSkin, what + ".visualSkin", skin)) return false;
-    if (skin == kNull) repairs.push_back(what + ".visualSkin was null; it is all zero now");
+    if (!Target(SlotOf(node, 3), Type::VisualSkin, what.Then("visualSkin"), skin)) return false;
+    if (skin == kNull) repairs.push_back(what.Then("visualSkin").Text() + " was null; it is all zero now");
     else
       for (int i = 0; i < VisualSkin::kSavedIdCount; ++i) SaveBuilder::SkinId(out.VisualSkin(), i) = SlotOf(skin, i).i;
-    return BuildIntList(SlotOf(node, 4), what + ".unlockedPaintJobIds", SaveBuilder::PaintJobIds(out), repairs) &&
-           BuildIntList(SlotOf(node, 5), what + ".unlockedDecalIds", SaveBuilder::DecalIds(out), repairs) &&
-           BuildIntList(SlotOf(node, 6), what + ".unlockedWheelIds", SaveBuilder::WheelIds(out), repairs);
+    return BuildIntList(SlotOf(node, 4), what.Then("unlockedPaintJobIds"), SaveBuilder::PaintJobIds(out), repairs) &&
+           BuildIntList(SlotOf(node, 5), what.Then("unlockedDecalIds"), SaveBuilder::DecalIds(out), repairs) &&
+           BuildIntList(SlotOf(node, 6), what.Then("unlockedWheelIds"), SaveBuilder::WheelIds(out), repairs);
   }
 
   bool BuildVehicles(const Slot& ref, GameData& data, std::vector<std::string>& repairs) {
-    const std::string what = "allPlayableVehicles";
+    const Where what("allPlayableVehicles");
     uint32_t list;
     if (!Target(ref, Type::VehicleStatusList, what, list)) return false;
     if (list == kNull) {
-      repairs.push_back(what + " was null; it is empty now");
+      repairs.push_back(what.Text() + " was null; it is empty now");
       return true;
     }
     uint32_t items;
@@ -635,7 +667,7 @@ class Reader {
     std::vector<std::unique_ptr<VehicleStatus>> statuses;
     for (const Element& e : ElementsOf(items)) {
       if (e.index >= static_cast<uint32_t>(size)) continue;
-      const std::string name = what + "[" + std::to_string(e.index) + "]";
+      const Where name("allPlayableVehicles", e.index);
       uint32_t element;
       if (!Target(RefTo(e.id), Type::VehicleStatus, name, element)) return false;
       auto status = SaveBuilder::NewVehicleStatus();
@@ -648,11 +680,11 @@ class Reader {
   }
 
   bool BuildLevels(const Slot& ref, GameData& data, std::vector<std::string>& repairs) {
-    const std::string what = "levelData";
+    const Where what("levelData");
     uint32_t list;
     if (!Target(ref, Type::LevelDataList, what, list)) return false;
     if (list == kNull) {
-      repairs.push_back(what + " was null; it is empty now");
+      repairs.push_back(what.Text() + " was null; it is empty now");
       return true;
     }
     uint32_t items;
@@ -662,7 +694,7 @@ class Reader {
     for (const Element& e : ElementsOf(items)) {
       if (e.index >= static_cast<uint32_t>(size)) continue;
       uint32_t element;
-      if (!Target(RefTo(e.id), Type::LevelData, what + "[" + std::to_string(e.index) + "]", element)) return false;
+      if (!Target(RefTo(e.id), Type::LevelData, Where("levelData", e.index), element)) return false;
       records.push_back(SaveBuilder::NewLevelData(SlotOf(element, 0).i, SlotOf(element, 1).f, SlotOf(element, 2).i));
     }
     NoteNulls(what, size, records.size(), repairs);
@@ -670,15 +702,15 @@ class Reader {
     return true;
   }
 
-  static void NoteNulls(const std::string& what, int32_t size, size_t kept, std::vector<std::string>& repairs) {
+  static void NoteNulls(const Where& what, int32_t size, size_t kept, std::vector<std::string>& repairs) {
     if (kept < static_cast<size_t>(size))
-      repairs.push_back(std::to_string(static_cast<size_t>(size) - kept) + " null elements of " + what +
+      repairs.push_back(std::to_string(static_cast<size_t>(size) - kept) + " null elements of " + what.Text() +
                         " were left out");
   }
 
   bool BuildTasks(const Slot& ref, GameData& data, std::vector<std::string>& repairs) {
     uint32_t array;
-    if (!Target(ref, Type::TaskDataArray, "taskData", array)) return false;
+    if (!Target(ref, Type::TaskDataArray, Where("taskData"), array)) return false;
     const uint32_t length = array == kNull ? 0 : nodes_[array].count;
     if (length != GameData::kTaskSlotCount)
       repairs.push_back("taskData held " + std::to_string(length) + " slots; the game keeps exactly " +
@@ -687,7 +719,7 @@ class Reader {
     for (const Element& e : ElementsOf(array)) {
       if (e.index >= GameData::kTaskSlotCount) continue;
       uint32_t element;
-      if (!Target(RefTo(e.id), Type::TaskData, "taskData[" + std::to_string(e.index) + "]", element)) return false;
+      if (!Target(RefTo(e.id), Type::TaskData, Where("taskData", e.index), element)) return false;
       TaskData& slot = data.TaskData()[e.index];
       slot.id = SlotOf(element, 0).i;
       slot.variantId = SlotOf(element, 1).i;
@@ -721,7 +753,7 @@ class Reader {
     SaveBuilder::CurrentVehicleId(*data) = SlotOf(root, 2).i;
     SaveBuilder::CurrentLevelId(*data) = SlotOf(root, 3).i;
     uint32_t sound;
-    if (!Target(SlotOf(root, 4), Type::SoundSettings, "soundSettings", sound)) return nullptr;
+    if (!Target(SlotOf(root, 4), Type::SoundSettings, Where("soundSettings"), sound)) return nullptr;
     if (sound == kNull) {
       repairs.push_back("soundSettings was null; full volumes are used");
     } else {
@@ -730,7 +762,7 @@ class Reader {
       data->SoundSettings().sfxVolume = SlotOf(sound, 2).f;
     }
     if (!BuildVehicles(SlotOf(root, 5), *data, repairs)) return nullptr;
-    if (!BuildIntList(SlotOf(root, 6), "unlockedColorIds", SaveBuilder::ColorIds(*data), repairs)) return nullptr;
+    if (!BuildIntList(SlotOf(root, 6), Where("unlockedColorIds"), SaveBuilder::ColorIds(*data), repairs)) return nullptr;
     if (!BuildLevels(SlotOf(root, 7), *data, repairs)) return nullptr;
     if (!BuildTasks(SlotOf(root, 8), *data, repairs)) return nullptr;
     return data;
