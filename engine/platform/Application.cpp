@@ -116,24 +116,20 @@ bool Application::Start(const AppOptions& options) {
 int Application::EventFilter(void* self, void* event) {
   auto* app = static_cast<Application*>(self);
   const auto* e = static_cast<SDL_Event*>(event);
+  // Some systems call this from their own thread: only the main thread touches the world; others
+  // leave a note for the main loop.
+  bool main = SDL_ThreadID() == app->mainThread_;
   switch (e->type) {
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_TERMINATING:
-      if (!app->backgrounded_) {
-        app->backgrounded_ = true;
-        app->world_.PostApplicationPause(true);
-        // The system may suspend the process as soon as this returns: deliver the pause now, unless
-        // a frame is already running (a tool posted the event from inside one).
-        if (SDL_ThreadID() == app->mainThread_ && !app->inFrame_) app->RunFrame(false);
-        else app->pauseFramePending_ = true;
-      }
+      // The system may suspend the process as soon as this returns: deliver the pause now, unless a
+      // frame is already running (a tool posted the event from inside one).
+      if (main && !app->inFrame_) app->EnterBackground();
+      else app->pendingBackground_ = true;
       return 0;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (app->backgrounded_) {
-        app->backgrounded_ = false;
-        app->world_.PostApplicationPause(false);
-        app->lastFrame_ = app->Now();
-      }
+      if (main && !app->inFrame_) app->EnterForeground();
+      else app->pendingForeground_ = true;
       return 0;
     case SDL_APP_DIDENTERBACKGROUND:
     case SDL_APP_WILLENTERFOREGROUND:
@@ -142,6 +138,20 @@ int Application::EventFilter(void* self, void* event) {
     default:
       return 1;
   }
+}
+
+void Application::EnterBackground() {
+  if (backgrounded_) return;
+  backgrounded_ = true;
+  world_.PostApplicationPause(true);
+  RunFrame(false);
+}
+
+void Application::EnterForeground() {
+  if (!backgrounded_) return;
+  backgrounded_ = false;
+  world_.PostApplicationPause(false);
+  lastFrame_ = Now();
 }
 
 void Application::PumpEvents() {
@@ -245,16 +255,14 @@ bool Application::Step() {
     RunFrame(false);
     return false;
   }
-  if (pauseFramePending_) {
-    pauseFramePending_ = false;
-    RunFrame(false);
-  }
+  if (pendingBackground_.exchange(false)) EnterBackground();
+  if (pendingForeground_.exchange(false)) EnterForeground();
   if (minimized_ || backgrounded_) {
     if (sdlEvents_) SDL_WaitEventTimeout(nullptr, 100);
     return true;
   }
-  double start = lastFrame_;
   RunFrame(backend_ != Backend::Headless);
+  double start = lastFrame_;  // when this frame began
   if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
   if (options_.frameCap > 0 && backend_ != Backend::Headless) {
     double target = start + 1.0 / options_.frameCap;

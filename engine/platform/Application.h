@@ -13,6 +13,7 @@
 //    then does Run() return: the game saves only on a pause, so this is what keeps a player who
 //    closes the window from losing progress.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,8 @@ class Application {
   static int EventFilter(void* self, void* event);
   void PumpEvents();
   void RunFrame(bool draw);
+  void EnterBackground();
+  void EnterForeground();
   double Now() const;
 
   World& world_;
@@ -86,7 +89,8 @@ class Application {
   bool minimized_ = false;
   bool backgrounded_ = false;
   bool inFrame_ = false;
-  bool pauseFramePending_ = false;
+  std::atomic<bool> pendingBackground_{false};
+  std::atomic<bool> pendingForeground_{false};
   unsigned long mainThread_ = 0;
   double lastFrame_ = 0;
   int64_t frames_ = 0;
