@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/korvane-sim/GameSim.h"
+#include "apps/korvane-sim/RoadDrive.h"
 #include "apps/korvane-sim/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
   }
   HeadlessRunner runner(world);
+  Sim::RoadDrive drive;
   if (!game.Begin(world)) return 1;
+  if (game.Enabled()) drive.Begin(world);
   if (screenshot.Requested() && !screenshot.Begin(world)) return 1;
   auto t0 = std::chrono::steady_clock::now();
   int64_t frames = screenshot.Requested() ? screenshot.Run(runner, seconds) : runner.RunFor(seconds);
@@ -70,12 +73,12 @@ int main(int argc, char** argv) {
   if (json) {
     std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d%s}\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
-                Log::ErrorCount(), game.JsonFields().c_str());
+                Log::ErrorCount(), (game.JsonFields() + drive.JsonFields()).c_str());
   } else {
     std::printf("frames %lld, fixed steps %lld, game seconds %.3f, real seconds %.3f, errors %d\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
                 Log::ErrorCount());
-    std::printf("%s", game.TextSummary().c_str());
+    std::printf("%s%s", game.TextSummary().c_str(), drive.TextSummary().c_str());
   }
   return 0;
 }

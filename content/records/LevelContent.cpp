@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/road/RoadTemplates.h"
 #include "game/core/TemplateRegistry.h"
 
 namespace Korvane::Content {
@@ -550,6 +551,8 @@ bool LoadGameContent(std::string& error) {
   GameContentState& s = Game();
   if (!s.attempted) {
     s.attempted = true;
+    // The records name these templates.
+    RoadTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
     s.ok = s.db.Load(root, s.error);
     if (s.ok) {

@@ -15,7 +15,8 @@ namespace Korvane::Management {
 struct GameSceneSettings {
   float mainTrafficSpawnOffset = 180.f;    // ahead of the camera rig, into the fog
   float mainTrafficSpawnOffsetEnd = -15.f;  // behind the rig, out of view
-  float roadGenerateOffset = 60.f;
+  // The road left behind is taken away once its end is 10 m behind the rig: out of view.
+  float roadGenerateOffset = 5.f;
 };
 
 void BuildPersistentScene(World& world, Scene& scene);
