@@ -85,12 +85,16 @@ GameSim::~GameSim() {
   }
 }
 
-bool GameSim::ParseArg(int /*argc*/, char** argv, int& i) {
+bool GameSim::ParseArg(int argc, char** argv, int& i) {
+  if (!prescanned_) {
+    prescanned_ = true;
+    drive_.Prescan(argc, argv);
+  }
   if (std::strcmp(argv[i], "--no-game") == 0) {
     enabled_ = false;
     return true;
   }
-  return false;
+  return drive_.ParseArg(argc, argv, i);
 }
 
 bool GameSim::Begin(World& world) {
@@ -117,7 +121,7 @@ bool GameSim::Begin(World& world) {
   world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
   recorder_ = std::make_unique<Recorder>(world);
   world.AddSystem(recorder_.get());
-  return true;
+  return drive_.Begin(world);
 }
 
 namespace {
@@ -154,11 +158,11 @@ std::string GameSim::JsonFields() const {
       s += std::string(n ? ",\"" : "\"") + FlowName(e.flows[n]) + "\"";
     s += "],\"targetSpeed\":" + Fixed(e.targetSpeed, 2) + ",\"turnAmount\":" + Fixed(e.turnAmount, 3) + "}";
   }
-  s += "],\"distance\":" + Fixed(recorder_->Distance(), 2) + ",\"maxTargetSpeed\":" +
+  s += "],\"levelDistance\":" + Fixed(recorder_->Distance(), 2) + ",\"maxTargetSpeed\":" +
        Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
        ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
        ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
-  return s;
+  return s + drive_.JsonFields();
 }
 
 std::string GameSim::TextSummary() const {
@@ -171,7 +175,7 @@ std::string GameSim::TextSummary() const {
   }
   s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
        ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\n";
-  return s;
+  return s + drive_.TextSummary();
 }
 
 }  // namespace Korvane::Sim

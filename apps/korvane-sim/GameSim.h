@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "apps/korvane-sim/DriveSim.h"
+
 namespace Korvane {
 class World;
 }
@@ -27,6 +29,8 @@ class GameSim {
  private:
   class Recorder;
   bool enabled_ = true;
+  bool prescanned_ = false;
+  DriveSim drive_;
   std::string dataDir_;
   std::unique_ptr<Recorder> recorder_;
   World* world_ = nullptr;
