@@ -33,7 +33,11 @@ void UiDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 Color UiTint::Apply(const Color& c) const {
   float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   Color mixed = Color::Lerp(c, Color(lum, lum, lum, c.a), grey);
-  return Color(mixed.r * brightness, mixed.g * brightness, mixed.b * brightness, mixed.a * alpha);
+  Color lit(mixed.r * brightness, mixed.g * brightness, mixed.b * brightness, mixed.a * alpha);
+  if (fade <= 0.f) return lit;
+  Color faded = Color::Lerp(lit, fadeColor, fade);
+  faded.a = lit.a;
+  return faded;
 }
 
 }  // namespace Korvane

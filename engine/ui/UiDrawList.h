@@ -42,12 +42,15 @@ class UiDrawList {
   std::vector<UiBatch> batches_;
 };
 
-// How the controls above an element change its look: a pressed button darkens its whole subtree, a
-// disabled one greys it out.
+// How what lies above an element changes its look: a pressed button darkens its whole subtree, a
+// disabled one greys it out, and the full-screen fade tints everything drawn under it towards its colour
+// (with straight-alpha blending this gives exactly what a fade drawn afterwards would).
 struct UiTint {
   float brightness = 1;  // multiplies rgb
   float grey = 0;        // 0 own colour .. 1 fully desaturated
   float alpha = 1;
+  Color fadeColor = Color::Black();
+  float fade = 0;        // 0 none .. 1 only the fade colour
   Color Apply(const Color& c) const;
 };
 

@@ -5,12 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiShape.h"
 
 namespace Korvane {
 namespace {
@@ -42,27 +39,17 @@ void DrawObject(const SceneObject& obj, const UiFrame& parentFrame, UiTint tint,
   DrawChildren(obj, frame, tint, list, nullptr);
 }
 
-// The main camera's fade, as a flat colour over everything drawn so far.
-void CoverWithFade(UiDrawList& list) {
+// The main camera's fade, as the fade shader applies it: its colour at the opacity of "_Amount".
+UiTint FadeTint() {
+  UiTint tint;
   Camera* cam = Camera::Main();
-  if (!cam || !cam->ImagePass()) return;
+  if (!cam || !cam->ImagePass()) return tint;
   const Material& m = *cam->ImagePass();
   static const int amountId = Shader::PropertyToID("_Amount");
   static const int colorId = Shader::PropertyToID("_Color");
-  float amount = Math::Clamp01(m.GetFloat(amountId));
-  if (amount <= 0.f) return;
-  // The fade shader shows the colour's rgb at the amount's opacity.
-  Color c = m.HasProperty(colorId) ? m.GetColor(colorId) : Color::Black();
-  c.a = amount;
-  UiShapeDesc s;
-  s.half = Vector2(UiScreen::Width() * 0.5f + 1.f, UiScreen::Height() * 0.5f + 1.f);
-  s.toScreen = UiMatrix::Translate(Vector2(UiScreen::Width() * 0.5f, UiScreen::Height() * 0.5f));
-  s.color = c.ToColor32();
-  if (const Font& font = Font::Default(); font.IsLoaded()) {
-    s.texture = font.Atlas().get();
-    s.uv = UiRect(font.WhiteUv().x, font.WhiteUv().y, 0, 0);
-  }
-  TessellateShape(list, s);
+  tint.fade = Math::Clamp01(m.GetFloat(amountId));
+  tint.fadeColor = m.HasProperty(colorId) ? m.GetColor(colorId) : Color::Black();
+  return tint;
 }
 }  // namespace
 
@@ -82,14 +69,13 @@ UiRenderer::~UiRenderer() { renderSystem_.RemoveOverlay(token_); }
 void UiRenderer::Build(const World& world, CanvasSpace space, UiDrawList& list) {
   std::vector<Canvas*>& canvases = CanvasScratch();
   Canvas::Collect(world, canvases, true);
+  const UiTint tint = space == CanvasSpace::Camera ? FadeTint() : UiTint{};
   for (const Canvas* c : canvases)
-    if (c->Space() == space) DrawChildren(c->Object(), c->ContentFrame(), UiTint{}, list, c);
+    if (c->Space() == space) DrawChildren(c->Object(), c->ContentFrame(), tint, list, c);
 }
 
 void UiRenderer::BuildFrame(const World& world, UiDrawList& list) {
-  size_t before = list.Vertices().size();
   Build(world, CanvasSpace::Camera, list);
-  if (list.Vertices().size() != before) CoverWithFade(list);
   Build(world, CanvasSpace::Overlay, list);
 }
 

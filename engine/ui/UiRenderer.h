@@ -1,7 +1,8 @@
-// Draws the interface through the renderer's overlay pass. Camera-space canvases come first and are
-// then covered by the main camera's full-screen fade (its image pass "_Color" at "_Amount"), so they sit
-// under the fade as if drawn before it; overlay canvases come last and stay visible over a covered
-// screen. Within a space, canvases draw by sort order, elements in hierarchy order.
+// Draws the interface through the renderer's overlay pass, which comes after every camera and its
+// full-screen fade. Camera-space canvases draw first, with their colours taken towards the main camera's
+// fade (its image pass "_Color" at "_Amount") exactly as if they had been drawn before the fade; overlay
+// canvases come last and stay visible over a covered screen. Within a space, canvases draw by sort
+// order, elements in hierarchy order.
 #pragma once
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
@@ -24,7 +25,7 @@ class UiRenderer {
 
   // The geometry of the world's shown canvases of one space, appended to the list in drawing order.
   static void Build(const World& world, CanvasSpace space, UiDrawList& list);
-  // All of a frame: camera-space canvases, the fade over them, then overlay canvases.
+  // All of a frame: camera-space canvases under the fade, then overlay canvases.
   static void BuildFrame(const World& world, UiDrawList& list);
   static void Submit(const UiDrawList& list, OverlayCanvas& canvas);
 
