@@ -45,15 +45,24 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--fullscreen") options.graphics.fullscreen = true;
-    else if (a == "--width") options.graphics.width = WholeNumber("--width", value(), 64, 8192);
-    else if (a == "--height") options.graphics.height = WholeNumber("--height", value(), 64, 8192);
-    else if (a == "--fps") options.frameCap = WholeNumber("--fps", value(), 0, 1000);
-    else if (a == "--no-vsync") options.graphics.vsync = false;
-    else if (a == "--offscreen") options.backend = Backend::Offscreen;
-    else if (a == "--headless") options.backend = Backend::Headless;
-    else if (a == "--frames") options.maxFrames = WholeNumber("--frames", value(), 1, 1 << 30);
-    else if (a == "--screenshot") screenshot = value();
+    if (a == "--fullscreen")
+      options.graphics.fullscreen = true;
+    else if (a == "--width")
+      options.graphics.width = WholeNumber("--width", value(), 64, 8192);
+    else if (a == "--height")
+      options.graphics.height = WholeNumber("--height", value(), 64, 8192);
+    else if (a == "--fps")
+      options.frameCap = WholeNumber("--fps", value(), 0, 1000);
+    else if (a == "--no-vsync")
+      options.graphics.vsync = false;
+    else if (a == "--offscreen")
+      options.backend = Backend::Offscreen;
+    else if (a == "--headless")
+      options.backend = Backend::Headless;
+    else if (a == "--frames")
+      options.maxFrames = WholeNumber("--frames", value(), 1, 1 << 30);
+    else if (a == "--screenshot")
+      screenshot = value();
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;

@@ -64,7 +64,9 @@ struct Assets {
 MeshPtr LaneMesh(int band) {
   // A shade lighter towards the middle of the road gives the bands depth.
   float lift = 0.03f * static_cast<float>(2 - std::abs(band - 2));
-  return MeshBuilder().SetColor(Lighter(kAsphalt, lift)).Box(Vector3(0), Vector3(kLaneWidth, 0.2f, kSegmentLength))
+  return MeshBuilder()
+      .SetColor(Lighter(kAsphalt, lift))
+      .Box(Vector3(0), Vector3(kLaneWidth, 0.2f, kSegmentLength))
       .Build("Lane");
 }
 

@@ -11,10 +11,10 @@ class SceneObject;
 namespace Korvane::TestScene {
 
 struct BentRoadOptions {
-  float speed = 18.f;        // camera speed along +z, m/s
-  float maxTurn = 12.f;      // largest "_TurnAmount"
-  float swayPeriod = 16.f;   // seconds for one left-right sway
-  float startTime = 4.f;     // sway phase at the start (so a still frame already bends)
+  float speed = 18.f;       // camera speed along +z, m/s
+  float maxTurn = 12.f;     // largest "_TurnAmount"
+  float swayPeriod = 16.f;  // seconds for one left-right sway
+  float startTime = 4.f;    // sway phase at the start (so a still frame already bends)
 };
 
 // Builds the scene in the world's active scene and switches the bent-world keywords on.

@@ -37,9 +37,7 @@ void InputSystem::PointerDown(int64_t source, const Vector2& p) { Push({Kind::Do
 void InputSystem::PointerMove(int64_t source, const Vector2& p) { Push({Kind::Move, source, p, KeyCode::None}); }
 void InputSystem::PointerUp(int64_t source, const Vector2& p) { Push({Kind::Up, source, p, KeyCode::None}); }
 void InputSystem::PointerCancel(int64_t source) { Push({Kind::Cancel, source, Vector2(0), KeyCode::None}); }
-void InputSystem::Key(KeyCode key, bool down) {
-  Push({down ? Kind::KeyDown : Kind::KeyUp, 0, Vector2(0), key});
-}
+void InputSystem::Key(KeyCode key, bool down) { Push({down ? Kind::KeyDown : Kind::KeyUp, 0, Vector2(0), key}); }
 
 void InputSystem::CancelAll() {
   for (const Live& l : live_)
@@ -82,7 +80,8 @@ void InputSystem::FrameBegin() {
       continue;
     }
     // Once one event of a pointer waits for the next frame, its later events wait too.
-    bool waiting = std::any_of(deferred_.begin(), deferred_.end(), [&e](const Event& d) { return d.source == e.source; });
+    bool waiting =
+        std::any_of(deferred_.begin(), deferred_.end(), [&e](const Event& d) { return d.source == e.source; });
     if (waiting) {
       deferred_.push_back(e);
       continue;
@@ -92,8 +91,10 @@ void InputSystem::FrameBegin() {
       case Kind::Down:
         if (l) {
           // Still down (a lost lift), or lifted this frame: a new touch starts next frame.
-          if (l->lifted || l->cancelled) deferred_.push_back(e);
-          else l->touch.position = e.position;
+          if (l->lifted || l->cancelled)
+            deferred_.push_back(e);
+          else
+            l->touch.position = e.position;
           break;
         }
         if (live_.size() >= kMaxTouches) break;
@@ -130,11 +131,16 @@ void InputSystem::FrameBegin() {
   for (Live& l : live_) {
     Touch& t = l.touch;
     t.deltaPosition = l.began ? Vector2(0) : t.position - l.previous;
-    if (l.began) t.phase = TouchPhase::Began;
-    else if (l.cancelled) t.phase = TouchPhase::Cancelled;
-    else if (l.lifted) t.phase = TouchPhase::Ended;
-    else if (t.deltaPosition != Vector2(0)) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    if (l.began)
+      t.phase = TouchPhase::Began;
+    else if (l.cancelled)
+      t.phase = TouchPhase::Cancelled;
+    else if (l.lifted)
+      t.phase = TouchPhase::Ended;
+    else if (t.deltaPosition != Vector2(0))
+      t.phase = TouchPhase::Moved;
+    else
+      t.phase = TouchPhase::Stationary;
     touches_.push_back(t);
   }
 }

@@ -28,8 +28,24 @@ struct Touch {
 
 // Keys the game maps to its controls.
 enum class KeyCode : uint8_t {
-  None, LeftArrow, RightArrow, UpArrow, DownArrow, Space, Escape, Return, Backspace,
-  A, D, S, W, P, F, F11, F12, Count
+  None,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  A,
+  D,
+  S,
+  W,
+  P,
+  F,
+  F11,
+  F12,
+  Count
 };
 
 class InputSystem : public FrameSystem {
@@ -92,7 +108,9 @@ class InputSystem : public FrameSystem {
     if (source == MOUSE) return 0;
     return source >= INJECTED ? static_cast<int>(source - INJECTED) : -1;
   }
-  static size_t Index(KeyCode k) { return static_cast<size_t>(k) < static_cast<size_t>(KeyCode::Count) ? static_cast<size_t>(k) : 0; }
+  static size_t Index(KeyCode k) {
+    return static_cast<size_t>(k) < static_cast<size_t>(KeyCode::Count) ? static_cast<size_t>(k) : 0;
+  }
   void Push(const Event& e);
   Live* Find(int64_t source);
   int FreeFingerId(int wanted) const;

@@ -18,24 +18,41 @@ Application*& CurrentApp() {
 
 KeyCode MapKey(SDL_Scancode s) {
   switch (s) {
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_A: return KeyCode::A;
-    case SDL_SCANCODE_D: return KeyCode::D;
-    case SDL_SCANCODE_S: return KeyCode::S;
-    case SDL_SCANCODE_W: return KeyCode::W;
-    case SDL_SCANCODE_P: return KeyCode::P;
-    case SDL_SCANCODE_F: return KeyCode::F;
-    case SDL_SCANCODE_F11: return KeyCode::F11;
-    case SDL_SCANCODE_F12: return KeyCode::F12;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_AC_BACK:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_RETURN:
+      return KeyCode::Return;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_A:
+      return KeyCode::A;
+    case SDL_SCANCODE_D:
+      return KeyCode::D;
+    case SDL_SCANCODE_S:
+      return KeyCode::S;
+    case SDL_SCANCODE_W:
+      return KeyCode::W;
+    case SDL_SCANCODE_P:
+      return KeyCode::P;
+    case SDL_SCANCODE_F:
+      return KeyCode::F;
+    case SDL_SCANCODE_F11:
+      return KeyCode::F11;
+    case SDL_SCANCODE_F12:
+      return KeyCode::F12;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -100,8 +117,7 @@ bool Application::Start(const AppOptions& options) {
   }
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
     sdlEvents_ = true;
-    SDL_SetEventFilter(
-        [](void* self, SDL_Event* e) { return Application::EventFilter(self, e); }, this);
+    SDL_SetEventFilter([](void* self, SDL_Event* e) { return Application::EventFilter(self, e); }, this);
   } else {
     Log::Warning(std::string("SDL events: ") + SDL_GetError());
   }
@@ -124,12 +140,16 @@ int Application::EventFilter(void* self, void* event) {
     case SDL_APP_TERMINATING:
       // The system may suspend the process as soon as this returns: deliver the pause now, unless a
       // frame is already running (a tool posted the event from inside one).
-      if (main && !app->inFrame_) app->EnterBackground();
-      else app->pendingBackground_ = true;
+      if (main && !app->inFrame_)
+        app->EnterBackground();
+      else
+        app->pendingBackground_ = true;
       return 0;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (main && !app->inFrame_) app->EnterForeground();
-      else app->pendingForeground_ = true;
+      if (main && !app->inFrame_)
+        app->EnterForeground();
+      else
+        app->pendingForeground_ = true;
       return 0;
     case SDL_APP_DIDENTERBACKGROUND:
     case SDL_APP_WILLENTERFOREGROUND:
@@ -222,9 +242,12 @@ void Application::PumpEvents() {
         Vector2 p(e.tfinger.x * static_cast<float>(Screen::Width()),
                   (1.f - e.tfinger.y) * static_cast<float>(Screen::Height()));
         int64_t src = InputSystem::FingerSource(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) input_.PointerDown(src, p);
-        else if (e.type == SDL_FINGERMOTION) input_.PointerMove(src, p);
-        else input_.PointerUp(src, p);
+        if (e.type == SDL_FINGERDOWN)
+          input_.PointerDown(src, p);
+        else if (e.type == SDL_FINGERMOTION)
+          input_.PointerMove(src, p);
+        else
+          input_.PointerUp(src, p);
         break;
       }
       default:

@@ -29,9 +29,9 @@ enum class Backend : uint8_t { Windowed, Offscreen, Headless };
 struct AppOptions {
   Backend backend = Backend::Windowed;
   GraphicsOptions graphics;
-  int frameCap = 0;              // frames per second at most; 0: no cap beyond vsync
-  bool neverSleep = true;        // keep the display awake while the game runs
-  int64_t maxFrames = 0;         // stop after this many frames (0: run until quit)
+  int frameCap = 0;        // frames per second at most; 0: no cap beyond vsync
+  bool neverSleep = true;  // keep the display awake while the game runs
+  int64_t maxFrames = 0;   // stop after this many frames (0: run until quit)
   float headlessFrameTime = 1.f / 60.f;
 };
 

@@ -12,9 +12,9 @@
 //  fragment      out k_FragColor; helpers k_Lighting(normal) and k_ApplyFog(colour).
 //  Any other uniform (starting with "_") takes its value from the renderer's parameter block, else the
 //  material, else the global values, else zero (samplers: white).
-#include <string>
-
 #include "engine/render/BuiltinShaders.h"
+
+#include <string>
 
 namespace Korvane {
 namespace {
@@ -309,8 +309,10 @@ std::string ComposeShaderSource(const Shader& shader, uint32_t variant, bool fra
       } else {
         s += d.kind == ShaderKind::World ? kWorldVertex : kParticleVertex;
         s += kWorldHelpers;
-        if (!d.vertex.empty()) s += d.vertex;
-        else s += d.kind == ShaderKind::World ? kStandardWorldVertexBody : kStandardParticleVertexBody;
+        if (!d.vertex.empty())
+          s += d.vertex;
+        else
+          s += d.kind == ShaderKind::World ? kStandardWorldVertexBody : kStandardParticleVertexBody;
       }
       break;
     case ShaderKind::Fullscreen:

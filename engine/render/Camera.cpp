@@ -13,7 +13,9 @@ void Camera::OnDestroy() { RenderRegistry::Remove(this); }
 
 int Camera::PixelWidth() const { return Screen::Width(); }
 int Camera::PixelHeight() const { return Screen::Height(); }
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
+float Camera::Aspect() const {
+  return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
+}
 
 Matrix4 Camera::ProjectionMatrix() const {
   if (customProjection_) return projection_;

@@ -16,11 +16,11 @@ bool loaded = false;
 
 bool Load(ProcLoader loader) {
   bool ok = true;
-#define KORVANE_GL_LOAD(type, name)                                   \
-  name = reinterpret_cast<type>(loader("gl" #name));                  \
-  if (!name) {                                                        \
-    Log::Error(std::string("GL entry point missing: gl") + #name);    \
-    ok = false;                                                       \
+#define KORVANE_GL_LOAD(type, name)                                \
+  name = reinterpret_cast<type>(loader("gl" #name));               \
+  if (!name) {                                                     \
+    Log::Error(std::string("GL entry point missing: gl") + #name); \
+    ok = false;                                                    \
   }
   KORVANE_GL_FUNCTIONS(KORVANE_GL_LOAD)
 #undef KORVANE_GL_LOAD

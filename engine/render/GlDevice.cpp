@@ -17,9 +17,9 @@ namespace {
 constexpr size_t kVertexStride = 36;  // position 12, normal 12, colour 4, uv 8
 constexpr size_t kStreamBytes = 4u << 20;
 
-const char* kEngineNames[] = {"k_View",     "k_Proj",       "k_ViewProj", "k_InvViewProj", "k_CameraPos",
-                              "k_CameraRight", "k_CameraUp", "k_ScreenSize", "k_Time",      "k_LightDir",
-                              "k_LightColor", "k_Ambient",   "k_FogColor", "k_FogParams",   "k_BendDistance"};
+const char* kEngineNames[] = {"k_View",        "k_Proj",     "k_ViewProj",   "k_InvViewProj", "k_CameraPos",
+                              "k_CameraRight", "k_CameraUp", "k_ScreenSize", "k_Time",        "k_LightDir",
+                              "k_LightColor",  "k_Ambient",  "k_FogColor",   "k_FogParams",   "k_BendDistance"};
 
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& what) {
   GLuint s = Gl::CreateShader(stage);
@@ -221,19 +221,31 @@ void GlDevice::ApplyValues(Program& p, const Material& material, const PropertyB
     if (!v) v = material.Values().Find(u.property);
     if (!v) v = globals.Find(u.property);
     if (u.unit >= 0) {
-      const Texture* t = v && v->type == PropertyType::Texture && v->texture ? v->texture.get() : Texture::White().get();
+      const Texture* t =
+          v && v->type == PropertyType::Texture && v->texture ? v->texture.get() : Texture::White().get();
       BindTexture(t, u.unit);
       continue;
     }
     Vector4 value = v && v->type != PropertyType::Texture ? v->value : Vector4(0);
     switch (u.type) {
-      case GL_FLOAT: Gl::Uniform1f(u.location, value.x); break;
-      case GL_FLOAT_VEC2: Gl::Uniform2fv(u.location, 1, &value[0]); break;
-      case GL_FLOAT_VEC3: Gl::Uniform3fv(u.location, 1, &value[0]); break;
-      case GL_FLOAT_VEC4: Gl::Uniform4fv(u.location, 1, &value[0]); break;
+      case GL_FLOAT:
+        Gl::Uniform1f(u.location, value.x);
+        break;
+      case GL_FLOAT_VEC2:
+        Gl::Uniform2fv(u.location, 1, &value[0]);
+        break;
+      case GL_FLOAT_VEC3:
+        Gl::Uniform3fv(u.location, 1, &value[0]);
+        break;
+      case GL_FLOAT_VEC4:
+        Gl::Uniform4fv(u.location, 1, &value[0]);
+        break;
       case GL_INT:
-      case GL_BOOL: Gl::Uniform1i(u.location, static_cast<GLint>(value.x)); break;
-      default: break;
+      case GL_BOOL:
+        Gl::Uniform1i(u.location, static_cast<GLint>(value.x));
+        break;
+      default:
+        break;
     }
   }
 }
@@ -246,14 +258,18 @@ void GlDevice::ApplyState(const ShaderDesc& d) {
       Gl::Disable(GL_BLEND);
     } else {
       Gl::Enable(GL_BLEND);
-      if (d.blend == BlendMode::Alpha) Gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      else Gl::BlendFunc(GL_ONE, GL_ONE);
+      if (d.blend == BlendMode::Alpha)
+        Gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        Gl::BlendFunc(GL_ONE, GL_ONE);
     }
   }
   if (int z = d.zTest ? 1 : 0; z != zTest_) {
     zTest_ = z;
-    if (z) Gl::Enable(GL_DEPTH_TEST);
-    else Gl::Disable(GL_DEPTH_TEST);
+    if (z)
+      Gl::Enable(GL_DEPTH_TEST);
+    else
+      Gl::Disable(GL_DEPTH_TEST);
   }
   if (int w = d.zWrite ? 1 : 0; w != zWrite_) {
     zWrite_ = w;

@@ -35,8 +35,22 @@ class GlDevice : public GpuDevice {
 
  private:
   enum EngineUniform {
-    kView, kProj, kViewProj, kInvViewProj, kCameraPos, kCameraRight, kCameraUp, kScreenSize, kTime,
-    kLightDir, kLightColor, kAmbient, kFogColor, kFogParams, kBendDistance, kEngineUniformCount
+    kView,
+    kProj,
+    kViewProj,
+    kInvViewProj,
+    kCameraPos,
+    kCameraRight,
+    kCameraUp,
+    kScreenSize,
+    kTime,
+    kLightDir,
+    kLightColor,
+    kAmbient,
+    kFogColor,
+    kFogParams,
+    kBendDistance,
+    kEngineUniformCount
   };
   struct UserUniform {
     int property;

@@ -37,7 +37,7 @@ struct FrameUniforms {
 struct ParticleInstance {
   Vector4 positionSize;  // xyz world position, w size
   Vector4 color;
-  Vector4 params;        // x rotation in radians
+  Vector4 params;  // x rotation in radians
 };
 
 // A vertex of 2D drawing in pixels (origin bottom-left, y up).
@@ -60,7 +60,7 @@ struct MeshDraw {
   const Material* material = nullptr;
   const PropertyBlock* block = nullptr;  // may be null
   uint32_t variant = 0;
-  const Matrix4* instances = nullptr;    // object-to-world matrices
+  const Matrix4* instances = nullptr;  // object-to-world matrices
   int instanceCount = 0;
 };
 

@@ -59,8 +59,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const GraphicsOptions& 
   if (!ok && options.offscreen) ok = g->CreateEgl(options);
   if (!ok) return nullptr;
   CurrentContext() = g.get();
-  if (g->offscreen_) Screen::SetSize(g->width_, g->height_);
-  else g->RefreshSize();
+  if (g->offscreen_)
+    Screen::SetSize(g->width_, g->height_);
+  else
+    g->RefreshSize();
   Screen::SetSleepTimeout(Screen::SleepTimeout());
   Log::Info("Graphics: " + g->description_ + (g->offscreen_ ? " (offscreen)" : ""));
   return g;
@@ -77,7 +79,8 @@ bool GraphicsContext::CreateSdl(const GraphicsOptions& o, bool offscreenDriver) 
   const char* driver = SDL_GetCurrentVideoDriver();
   offscreen_ = offscreenDriver || (driver && std::strcmp(driver, "offscreen") == 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+  if (offscreen_)
+    flags |= SDL_WINDOW_HIDDEN;
   else {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -95,8 +98,8 @@ bool GraphicsContext::CreateSdl(const GraphicsOptions& o, bool offscreenDriver) 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                                     flags);
+    SDL_Window* w =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!w) {
       Log::Warning(std::string("SDL window: ") + SDL_GetError());
       continue;
@@ -138,8 +141,19 @@ bool GraphicsContext::CreateEgl(const GraphicsOptions&) {
     return false;
   }
   eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES3_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_DEPTH_SIZE,
+                                  24,
+                                  EGL_NONE};
   EGLConfig config = nullptr;
   EGLint n = 0;
   if (!eglChooseConfig(dpy, configAttribs, &config, 1, &n) || n == 0) {
@@ -181,9 +195,7 @@ std::unique_ptr<GpuDevice> GraphicsContext::CreateDevice() const {
   return std::make_unique<GlDevice>(desktopGl_, offscreen_);
 }
 
-uint32_t GraphicsContext::WindowId() const {
-  return window_ ? SDL_GetWindowID(static_cast<SDL_Window*>(window_)) : 0;
-}
+uint32_t GraphicsContext::WindowId() const { return window_ ? SDL_GetWindowID(static_cast<SDL_Window*>(window_)) : 0; }
 
 bool GraphicsContext::MakeCurrent() {
   bool ok = false;

@@ -53,7 +53,7 @@ class GraphicsContext {
   GraphicsContext() = default;
   bool CreateSdl(const GraphicsOptions& o, bool offscreenDriver);
   bool CreateEgl(const GraphicsOptions& o);
-  void* window_ = nullptr;   // SDL_Window
+  void* window_ = nullptr;     // SDL_Window
   void* glContext_ = nullptr;  // SDL_GLContext
   void* eglDisplay_ = nullptr;
   void* eglContext_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Korvane {
@@ -47,14 +46,14 @@ MeshBuilder& MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3
   uint32_t ib = AddVertex(b, face, Vector2(1, 1));
   uint32_t ic = AddVertex(c, face, Vector2(1, 0));
   uint32_t id = AddVertex(d, face, Vector2(0, 0));
-  if (flip) indices_.insert(indices_.end(), {ia, ic, ib, ia, id, ic});
-  else indices_.insert(indices_.end(), {ia, ib, ic, ia, ic, id});
+  if (flip)
+    indices_.insert(indices_.end(), {ia, ic, ib, ia, id, ic});
+  else
+    indices_.insert(indices_.end(), {ia, ib, ic, ia, ic, id});
   return *this;
 }
 
-MeshBuilder& MeshBuilder::Box(const Vector3& c, const Vector3& size) {
-  return BevelBox(c, size, 0.f);
-}
+MeshBuilder& MeshBuilder::Box(const Vector3& c, const Vector3& size) { return BevelBox(c, size, 0.f); }
 
 MeshBuilder& MeshBuilder::BevelBox(const Vector3& c, const Vector3& size, float bevel) {
   Vector3 h = glm::abs(size) * 0.5f;
@@ -124,14 +123,15 @@ MeshBuilder& MeshBuilder::Cylinder(const Vector3& c, float radius, float height,
   for (int i = 0; i < segments; ++i) {
     uint32_t b0 = base + 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
     // The angle grows from +x towards +z, so b0, t0, t1 winds clockwise seen from outside.
-    if (mirrored) indices_.insert(indices_.end(), {b0, t1, t0, b0, b1, t1});
-    else indices_.insert(indices_.end(), {b0, t0, t1, b0, t1, b1});
+    if (mirrored)
+      indices_.insert(indices_.end(), {b0, t1, t0, b0, b1, t1});
+    else
+      indices_.insert(indices_.end(), {b0, t0, t1, b0, t1, b1});
   }
   for (float s : {-1.f, 1.f}) {
     Vector3 out(0, s, 0);
     Vector3 center = c + Vector3(0, s * hy, 0);
-    for (int i = 0; i < segments; ++i)
-      Triangle(center, center + ring(i) * radius, center + ring(i + 1) * radius, out);
+    for (int i = 0; i < segments; ++i) Triangle(center, center + ring(i) * radius, center + ring(i + 1) * radius, out);
   }
   return *this;
 }

@@ -11,13 +11,25 @@ namespace Korvane {
 
 class MeshBuilder {
  public:
-  MeshBuilder& SetColor(const Color& c) { color_ = c.ToColor32(); return *this; }
-  MeshBuilder& SetColor(const Color32& c) { color_ = c; return *this; }
+  MeshBuilder& SetColor(const Color& c) {
+    color_ = c.ToColor32();
+    return *this;
+  }
+  MeshBuilder& SetColor(const Color32& c) {
+    color_ = c;
+    return *this;
+  }
   // Parts added after this are placed by the matrix (mesh space); Identity() resets.
-  MeshBuilder& SetTransform(const Matrix4& m) { transform_ = m; return *this; }
+  MeshBuilder& SetTransform(const Matrix4& m) {
+    transform_ = m;
+    return *this;
+  }
   MeshBuilder& SetTransform(const Vector3& position, const Quaternion& rotation = Quaternion(1, 0, 0, 0),
                             const Vector3& scale = Vector3(1));
-  MeshBuilder& SetBone(uint8_t bone) { bone_ = bone; return *this; }
+  MeshBuilder& SetBone(uint8_t bone) {
+    bone_ = bone;
+    return *this;
+  }
 
   // Corners in order around the face; the winding is fixed so the face looks along `outward`.
   MeshBuilder& Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward);

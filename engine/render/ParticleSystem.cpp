@@ -48,8 +48,10 @@ float ParticleSystem::Rand01() {
 
 std::vector<ParticleSystem*>& ParticleSystem::Family(bool withChildren) {
   family_.clear();
-  if (withChildren) Object().GetComponentsInChildren<ParticleSystem>(family_, true);
-  else family_.push_back(this);
+  if (withChildren)
+    Object().GetComponentsInChildren<ParticleSystem>(family_, true);
+  else
+    family_.push_back(this);
   return family_;
 }
 

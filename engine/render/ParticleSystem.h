@@ -57,15 +57,15 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.f;         // times 9.81 m/s² downwards
   float drag = 0.f;                    // fraction of speed lost per second
   SimulationSpace simulationSpace = SimulationSpace::Local;
-  float simulationSpeed = 1.f;         // any value >= 0
-  float rateOverTime = 10.f;           // particles per second
+  float simulationSpeed = 1.f;  // any value >= 0
+  float rateOverTime = 10.f;    // particles per second
   std::array<ParticleBurst, 4> bursts{};
   int burstCount = 0;
   EmitShape shape = EmitShape::Cone;
   float shapeRadius = 0.f;
-  float shapeAngle = 25.f;             // cone half-angle, degrees, around local +z
+  float shapeAngle = 25.f;  // cone half-angle, degrees, around local +z
   Vector3 shapeBox{1.f, 1.f, 1.f};
-  MaterialPtr material;                // default: "Particles/Alpha"
+  MaterialPtr material;  // default: "Particles/Alpha"
 
   Event<> onStopped;
 

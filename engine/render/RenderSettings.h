@@ -18,15 +18,15 @@ struct LightmapSet {
 enum class LightmapMode : uint8_t { NonDirectional, Directional };
 
 struct RenderSettingsData {
-  Color ambient = Color::Hex(0x8A9BB8);   // cool
-  Color skyTop = Color::Hex(0x6FB6E8);    // light blue
+  Color ambient = Color::Hex(0x8A9BB8);     // cool
+  Color skyTop = Color::Hex(0x6FB6E8);      // light blue
   Color skyHorizon = Color::Hex(0xEEF3F6);  // near white
   bool fog = true;
   Color fogColor = Color::Hex(0xEEF3F6);  // the horizon, so far things melt into the sky
   float fogStart = 60.f;
   float fogEnd = 190.f;
   Vector3 sunDirection = Vector3(-0.35f, -0.8f, 0.5f);  // the way the default sun shines
-  Color sunColor = Color::Hex(0xFFF1DC);  // warm
+  Color sunColor = Color::Hex(0xFFF1DC);                // warm
   // Distance from the camera at which the bend moves the world sideways by "_TurnAmount" units;
   // the shift grows with the square of the distance.
   float bendDistance = 100.f;

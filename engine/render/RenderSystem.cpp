@@ -61,7 +61,8 @@ int BendOnKeyword() {
 
 void OverlayCanvas::Draw(const OverlayVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
                          const Texture* texture) {
-  if (device_ && vertexCount > 0 && indexCount > 0) device_->DrawOverlay(vertices, vertexCount, indices, indexCount, texture);
+  if (device_ && vertexCount > 0 && indexCount > 0)
+    device_->DrawOverlay(vertices, vertexCount, indices, indexCount, texture);
 }
 
 void OverlayCanvas::DrawRect(float x, float y, float w, float h, const Color& color, const Texture* texture,
@@ -102,7 +103,8 @@ uint64_t RenderSystem::LastRenderId() { return lastRenderId; }
 int RenderSystem::AddOverlay(OverlayCallback callback, int order) {
   int token = ++nextOverlay_;
   overlays_.push_back(Overlay{token, order, std::move(callback)});
-  std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
   return token;
 }
 
@@ -149,7 +151,8 @@ void RenderSystem::Render() {
     if (c->IsActiveAndEnabled()) cameras_.push_back(c);
   // Insertion sort: stable like the order cameras were made in, and it needs no buffer.
   for (size_t i = 1; i < cameras_.size(); ++i)
-    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   if (cameras_.empty()) device.Clear(true, Color::Black(), true);
   for (Camera* c : cameras_) RenderCamera(*c, device, env);
 

@@ -15,9 +15,7 @@ void Renderer::OnCreate() { RenderRegistry::Add(this); }
 
 void Renderer::OnDestroy() { RenderRegistry::Remove(this); }
 
-bool Renderer::IsVisible() const {
-  return visibleRender_ != 0 && visibleRender_ == RenderSystem::LastRenderId();
-}
+bool Renderer::IsVisible() const { return visibleRender_ != 0 && visibleRender_ == RenderSystem::LastRenderId(); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
   sharedMaterial_ = std::move(material);

@@ -90,7 +90,10 @@ class SkinnedMeshRenderer : public Renderer {
   void SetBlendShapeWeight(int index, float weight);
   float GetBlendShapeWeight(int index) const;
   // Bone i moves the vertices whose bone index is i; the mesh's bind poses map mesh space to bone space.
-  void SetBones(std::vector<SceneObject*> bones) { bones_ = std::move(bones); dirty_ = true; }
+  void SetBones(std::vector<SceneObject*> bones) {
+    bones_ = std::move(bones);
+    dirty_ = true;
+  }
   const std::vector<SceneObject*>& Bones() const { return bones_; }
   const Mesh* MeshForDraw() override;
   const Mesh* MeshForBounds() const override { return mesh_.get(); }

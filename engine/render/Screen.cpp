@@ -22,8 +22,10 @@ void SetSize(int w, int h) {
 void SetSleepTimeout(int timeout) {
   sleepTimeout = timeout;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;  // applied when a window opens
-  if (timeout == NEVER_SLEEP) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (timeout == NEVER_SLEEP)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 int SleepTimeout() { return sleepTimeout; }

@@ -35,10 +35,18 @@ const int64_t F = InputSystem::FingerSource(7);
 
 void Send(InputSystem& in, const RawEvent& e) {
   switch (e.op) {
-    case Op::Down: in.PointerDown(e.source, Vector2(e.x, e.y)); break;
-    case Op::Move: in.PointerMove(e.source, Vector2(e.x, e.y)); break;
-    case Op::Up: in.PointerUp(e.source, Vector2(e.x, e.y)); break;
-    case Op::Cancel: in.PointerCancel(e.source); break;
+    case Op::Down:
+      in.PointerDown(e.source, Vector2(e.x, e.y));
+      break;
+    case Op::Move:
+      in.PointerMove(e.source, Vector2(e.x, e.y));
+      break;
+    case Op::Up:
+      in.PointerUp(e.source, Vector2(e.x, e.y));
+      break;
+    case Op::Cancel:
+      in.PointerCancel(e.source);
+      break;
   }
 }
 

@@ -62,13 +62,12 @@ TEST_P(ScreenRoundTrip, ScreenToWorldAndBackMeetAtTheSamePoint) {
   EXPECT_NEAR(glm::length(centre - ahead), 0.f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScreenRoundTrip,
-                         ::testing::Values(ScreenCase{"perspective", false, Vector3(0), Vector3(0), Vector3(10, 20, 1)},
-                                           ScreenCase{"tilted", false, Vector3(2, 8, -5), Vector3(25, -10, 0),
-                                                      Vector3(100, 150, 12)},
-                                           ScreenCase{"orthographic", true, Vector3(1, 2, 3), Vector3(0, 90, 0),
-                                                      Vector3(30, 170, 4)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenRoundTrip,
+    ::testing::Values(ScreenCase{"perspective", false, Vector3(0), Vector3(0), Vector3(10, 20, 1)},
+                      ScreenCase{"tilted", false, Vector3(2, 8, -5), Vector3(25, -10, 0), Vector3(100, 150, 12)},
+                      ScreenCase{"orthographic", true, Vector3(1, 2, 3), Vector3(0, 90, 0), Vector3(30, 170, 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScreenMovementToTheRightIsWorldPlusX) {
   // The controls turn a finger's movement into world movement this way: it must keep the signs.

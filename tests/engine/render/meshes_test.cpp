@@ -47,14 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
                   Vector3(2, 2, 2)},
         ShapeCase{"rotated_cylinder",
                   [] {
-                    return MeshBuilder().SetTransform(Vector3(0), Math::Euler(0, 0, 90)).Cylinder(Vector3(0), 1.f, 4.f, 16)
+                    return MeshBuilder()
+                        .SetTransform(Vector3(0), Math::Euler(0, 0, 90))
+                        .Cylinder(Vector3(0), 1.f, 4.f, 16)
                         .Build("c");
                   },
                   Vector3(4, 2, 2)},
         ShapeCase{"mirrored_box",
                   [] {
-                    return MeshBuilder().SetTransform(Vector3(0), Math::Identity(), Vector3(-1, 1, 1))
-                        .Box(Vector3(0), Vector3(1)).Build("m");
+                    return MeshBuilder()
+                        .SetTransform(Vector3(0), Math::Identity(), Vector3(-1, 1, 1))
+                        .Box(Vector3(0), Vector3(1))
+                        .Build("m");
                   },
                   Vector3(1, 1, 1)},
         ShapeCase{"extrusion_either_winding",
@@ -197,7 +201,8 @@ TEST_F(Batching, RenderersWithDifferentBlocksDoNotShareABatchButEqualBlocksDo) {
   PropertyBlock square, circle;
   square.SetFloat("_Shape", 1.f);
   circle.SetFloat("_Shape", 0.f);
-  for (int i = 0; i < 6; ++i) MakeBox(Vector3(static_cast<float>(i) - 3.f, 0, 0), mat)->SetPropertyBlock(i < 3 ? square : circle);
+  for (int i = 0; i < 6; ++i)
+    MakeBox(Vector3(static_cast<float>(i) - 3.f, 0, 0), mat)->SetPropertyBlock(i < 3 ? square : circle);
   Frame();
   EXPECT_EQ(render->Stats().draw.drawCalls, 2);
 }

@@ -112,14 +112,14 @@ TEST_P(Variants, ChoiceFollowsMaterialThenGlobalThenDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Variants,
-    ::testing::Values(VariantCase{"defaults", {}, {}, {"WORLD_BEND_OFF"}},
-                      VariantCase{"global_bend", {}, {"WORLD_BEND_ON"}, {"WORLD_BEND_ON"}},
-                      VariantCase{"material_decal_and_global_bend", {"DECAL_2_ON"}, {"WORLD_BEND_ON"},
-                                  {"DECAL_2_ON", "WORLD_BEND_ON"}},
-                      VariantCase{"material_beats_global", {"WORLD_BEND_OFF"}, {"WORLD_BEND_ON"}, {"WORLD_BEND_OFF"}},
-                      VariantCase{"unknown_keyword_ignored", {"NOT_DECLARED"}, {}, {"WORLD_BEND_OFF"}},
-                      VariantCase{"both_decals", {"DECAL_1_ON", "DECAL_2_ON"}, {}, {"DECAL_1_ON", "DECAL_2_ON",
-                                                                                     "WORLD_BEND_OFF"}}),
+    ::testing::Values(
+        VariantCase{"defaults", {}, {}, {"WORLD_BEND_OFF"}},
+        VariantCase{"global_bend", {}, {"WORLD_BEND_ON"}, {"WORLD_BEND_ON"}},
+        VariantCase{
+            "material_decal_and_global_bend", {"DECAL_2_ON"}, {"WORLD_BEND_ON"}, {"DECAL_2_ON", "WORLD_BEND_ON"}},
+        VariantCase{"material_beats_global", {"WORLD_BEND_OFF"}, {"WORLD_BEND_ON"}, {"WORLD_BEND_OFF"}},
+        VariantCase{"unknown_keyword_ignored", {"NOT_DECLARED"}, {}, {"WORLD_BEND_OFF"}},
+        VariantCase{"both_decals", {"DECAL_1_ON", "DECAL_2_ON"}, {}, {"DECAL_1_ON", "DECAL_2_ON", "WORLD_BEND_OFF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Variants, MaterialKeywordsApplyToEverySharer) {
@@ -305,8 +305,8 @@ TEST_P(Fade, ImagePassBlendsTheColourOverTheFrameByAmount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, Fade,
-                         ::testing::Values(FadeCase{0.f, Color32(255, 255, 255)}, FadeCase{0.5f, Color32(128, 128, 128)},
-                                           FadeCase{1.f, Color32(0, 0, 0)}));
+                         ::testing::Values(FadeCase{0.f, Color32(255, 255, 255)},
+                                           FadeCase{0.5f, Color32(128, 128, 128)}, FadeCase{1.f, Color32(0, 0, 0)}));
 
 TEST_F(Shading, OverlaysDrawAfterEveryCameraAndItsFade) {
   Start(true);
@@ -316,14 +316,16 @@ TEST_F(Shading, OverlaysDrawAfterEveryCameraAndItsFade) {
   m->SetFloat("_Amount", 1.f);
   cam->SetImagePass(m);
   std::vector<int> order;
-  render->AddOverlay([&](OverlayCanvas& c) {
-    order.push_back(2);
-    c.DrawRect(10, 20, 30, 40, Color(0, 1, 0));
-  }, 5);
+  render->AddOverlay(
+      [&](OverlayCanvas& c) {
+        order.push_back(2);
+        c.DrawRect(10, 20, 30, 40, Color(0, 1, 0));
+      },
+      5);
   int first = render->AddOverlay([&](OverlayCanvas&) { order.push_back(1); }, -1);
   Frame();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(Near(Pixel(25, 40), Color32(0, 255, 0), 2));   // inside the rectangle, bottom-left origin
+  EXPECT_TRUE(Near(Pixel(25, 40), Color32(0, 255, 0), 2));  // inside the rectangle, bottom-left origin
   EXPECT_TRUE(Near(Pixel(5, 40), Color32(0, 0, 0), 2));
   EXPECT_TRUE(Near(Pixel(25, 65), Color32(0, 0, 0), 2));
   render->RemoveOverlay(first);
