@@ -12,7 +12,7 @@ using TestRender::W;
 class CameraTest : public RenderTest {};
 
 TEST_F(CameraTest, LeftLaneRendersOnTheLeftAndRightLaneOnTheRight) {
-  Start(true);
+  KORVANE_START_GL();
   MakeCamera(Vector3(0, 0, -30));
   MakeBox(Vector3(-9, 0, 0), Unlit(Color(1, 0, 0)));
   MakeBox(Vector3(9, 0, 0), Unlit(Color(0, 1, 0)));
@@ -26,7 +26,7 @@ TEST_F(CameraTest, LeftLaneRendersOnTheLeftAndRightLaneOnTheRight) {
 }
 
 TEST_F(CameraTest, WorldToScreenAgreesWithTheDrawnPicture) {
-  Start(true);
+  KORVANE_START_GL();
   Camera* cam = MakeCamera(Vector3(3, 4, -20), Vector3(10, 15, 0));
   Vector3 target(6, 1, 5);
   MakeBox(target, Unlit(Color(1, 1, 0)), Vector3(0.6f));

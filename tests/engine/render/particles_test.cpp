@@ -120,7 +120,7 @@ TEST_F(Particles, WorldSpaceParticlesStayWhereTheyWereWhenTheEmitterMoves) {
 }
 
 TEST_F(Particles, ParticlesAppearOnScreen) {
-  Start(true);
+  KORVANE_START_GL();
   MakeCamera(Vector3(0, 0, -10));
   ParticleSystem* p = Make(true);
   p->material = Material::Create("Particles/Alpha");

@@ -18,6 +18,13 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
+// Starts a test on the GL device; the whole test is skipped (not just the helper) without GL.
+#define KORVANE_START_GL()   \
+  do {                       \
+    Start(true);             \
+    if (IsSkipped()) return; \
+  } while (0)
+
 namespace Korvane::TestRender {
 
 constexpr int W = 120, H = 200;

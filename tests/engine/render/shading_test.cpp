@@ -67,7 +67,7 @@ TEST(PropertyBlocks, IdsAreFixedPerNameAndValuesKeepTheirType) {
 }
 
 TEST_F(Shading, ABlockColourReachesOnlyItsRendererOnScreen) {
-  Start(true);
+  KORVANE_START_GL();
   MakeCamera(Vector3(0, 0, -20));
   MaterialPtr shared = Unlit(Color::White());
   MeshRenderer* left = MakeBox(Vector3(-4, 0, 0), shared);
@@ -141,7 +141,7 @@ TEST(Variants, MaterialKeywordsApplyToEverySharer) {
 }
 
 TEST_F(Shading, TheVariantDrawnIsTheOneTheKeywordsChoose) {
-  Start(true);
+  KORVANE_START_GL();
   ShaderDesc d;
   d.name = "Test/RedWhenOn";
   d.keywords = {{"_", "PAINT_RED"}};
@@ -182,7 +182,7 @@ TEST_F(Shading, WarmUpCompilesEveryVariantOfTheSet) {
 }
 
 TEST_F(Shading, EveryBuiltInShaderCompilesInEveryVariant) {
-  Start(true);
+  KORVANE_START_GL();
   for (const auto& s : Shader::All())
     for (uint32_t v = 0; v < s->VariantCount(); ++v)
       EXPECT_TRUE(render->Device().PrepareVariant(*s, v)) << s->Name() << " variant " << v;
@@ -203,7 +203,7 @@ TEST(Globals, TurnAmountIsReadBackAsWritten) {
 // ---- the bend ----
 
 TEST_F(Shading, TheBendMovesAFarObjectSidewaysAndLeavesANearOneInPlace) {
-  Start(true);
+  KORVANE_START_GL();
   RenderSettings::Get().fog = false;
   Camera* cam = MakeCamera(Vector3(0, 0, 0));
   cam->farClip = 400.f;
@@ -247,7 +247,7 @@ TEST_F(Shading, BentObjectsOutsideTheStraightViewAreStillDrawn) {
 // ---- clear, light, fog, image pass, overlay ----
 
 TEST_F(Shading, SkyIsAGradientFromBlueAtTheTopToTheHorizonColour) {
-  Start(true);
+  KORVANE_START_GL();
   Camera* cam = MakeCamera(Vector3(0), Vector3(-20, 0, 0));  // looking a little up
   cam->clearMode = ClearMode::Sky;
   Frame();
@@ -260,7 +260,7 @@ TEST_F(Shading, SkyIsAGradientFromBlueAtTheTopToTheHorizonColour) {
 }
 
 TEST_F(Shading, LitFaceTowardsTheSunIsBrighterAndFogMeltsFarObjectsIntoTheHorizon) {
-  Start(true);
+  KORVANE_START_GL();
   RenderSettingsData& rs = RenderSettings::Get();
   rs.sunDirection = Vector3(0, 0, 1);  // shining away from the camera: lights faces that look at it
   rs.sunColor = Color(0.5f, 0.5f, 0.5f);
@@ -288,7 +288,7 @@ struct FadeCase {
 class Fade : public RenderTest, public ::testing::WithParamInterface<FadeCase> {};
 
 TEST_P(Fade, ImagePassBlendsTheColourOverTheFrameByAmount) {
-  Start(true);
+  KORVANE_START_GL();
   Camera* scene = MakeCamera();
   scene->backgroundColor = Color(1, 1, 1);
   Camera* fade = MakeCamera();
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Amounts, Fade,
                                            FadeCase{0.5f, Color32(128, 128, 128)}, FadeCase{1.f, Color32(0, 0, 0)}));
 
 TEST_F(Shading, OverlaysDrawAfterEveryCameraAndItsFade) {
-  Start(true);
+  KORVANE_START_GL();
   Camera* cam = MakeCamera();
   MaterialPtr m = Material::Create("Hidden/ScreenFade");
   m->SetColor("_Color", Color(0, 0, 0));
