@@ -66,6 +66,8 @@ void EventSystem::OnCreate() { Registry().push_back(this); }
 void EventSystem::OnDestroy() { std::erase(Registry(), this); }
 
 void EventSystem::OnUpdate() {
+  // A second event system (another scene brought its own) stays idle, so no touch is handled twice.
+  if (Current() != this) return;
   for (int i = 0, n = Input::TouchCount(); i < n; ++i) {
     Touch t = Input::GetTouch(i);
     HandleTouch(t.fingerId, ToUiPhase(t.phase), t.position);

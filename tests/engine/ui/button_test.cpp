@@ -123,6 +123,22 @@ TEST_F(ButtonTouch, ListenersComeAndGoAtRunTime) {
   EXPECT_EQ(once, 1);
 }
 
+TEST_F(ButtonTouch, OnlyOneEventSystemHandlesTouches) {
+  EventSystem* second = world.CreateObject("SecondEventSystem")->AddComponent<EventSystem>();
+  input.InjectBegan(0, centre);
+  Frames(1);
+  EXPECT_EQ(EventSystem::Current()->TargetOf(0), button);
+  EXPECT_EQ(second->TargetOf(0), nullptr);  // idle: the press belongs to the first one alone
+  input.InjectEnded(0, centre);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(EventSystem::Current(), second);
+  EventSystem::Current()->SetEnabled(false);  // the other one takes over
+  EXPECT_EQ(EventSystem::Current(), second);
+  Tap(centre, centre);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ButtonTouch, TwoFingersDoNotStealEachOthersPress) {
   input.InjectBegan(0, centre);
   Frames(1);
