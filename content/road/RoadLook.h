@@ -50,7 +50,7 @@ inline constexpr float SIDE_REACH = 70.f;          // ground beyond the road rea
 inline constexpr float CROSSING_REACH = 130.f;     // crossing roads and rails run this far to either side
 
 inline constexpr float CITY_LENGTH = 96.f;
-inline constexpr float HIGHWAY_LENGTH = 128.f;
+inline constexpr float HIGHWAY_LENGTH = 96.f;
 inline constexpr float CAP_LENGTH = 40.f;
 inline constexpr float JUNCTION_MARGIN = 10.f;  // zebra and corner on either side of the crossing road
 inline constexpr float RAILWAY_MARGIN = 10.f;

@@ -148,7 +148,7 @@ void BuildHighway(SceneObject& root) {
   for (int k = 0; k < 2; ++k) {
     const bool rightSide = (copy + k) % 2 == 0;
     AddProp(*m, a.hoardings[static_cast<size_t>((copy + k) % RoadAssets::HOARDING_KINDS)],
-            Vector3(rightSide ? 17.f : -17.f, 0, k == 0 ? -30.f : 34.f), rightSide ? 0.f : 180.f, "BackgroundHigh");
+            Vector3(rightSide ? 17.f : -17.f, 0, k == 0 ? -24.f : 26.f), rightSide ? 0.f : 180.f, "BackgroundHigh");
   }
 }
 
