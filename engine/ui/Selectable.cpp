@@ -28,6 +28,7 @@ void Selectable::SetInteractable(bool interactable) {
   if (interactable == interactable_) return;
   MarkLookChange();
   interactable_ = interactable;
+  SnapLookBeforeStart();
   if (!interactable_ && held_) PointerCancel();
 }
 
@@ -36,6 +37,14 @@ void Selectable::SetHeld(bool held, bool over) {
   MarkLookChange();
   held_ = held;
   over_ = over;
+  SnapLookBeforeStart();
+}
+
+void Selectable::SnapLookBeforeStart() {
+  // A screen set up before its first frame shows its controls as set, without a fade.
+  if (HasStarted()) return;
+  pressedFrom_ = IsPressed() && interactable_ ? 1.f : 0.f;
+  disabledFrom_ = interactable_ ? 0.f : 1.f;
 }
 
 void Selectable::ApplyLook(UiFrame& frame, UiTint& tint) const {

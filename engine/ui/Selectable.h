@@ -50,6 +50,7 @@ class Selectable : public Component {
  private:
   float Blend(float from, float to, double since) const;
   void MarkLookChange();
+  void SnapLookBeforeStart();
 
   bool interactable_ = true;
   bool held_ = false;

@@ -123,5 +123,35 @@ TEST_F(CanvasShot, TestCanvasLooksAsDesigned) {
   std::printf("interface test canvas written to %s (%s)\n", ShotPath().c_str(), ctx ? "GL" : "software");
 }
 
+// The same canvas on a tall phone with a notch and a home bar: content keeps to the safe area, the
+// backgrounds still reach the screen edges. Drawn in software to ui_canvas_tall.png.
+TEST_F(CanvasShot, TallPhoneKeepsContentInTheSafeArea) {
+  const int w = 720, h = 1600;
+  const float notch = 90, homeBar = 40;
+  SetScreen(w, h);
+  UiScreen::SetSafeAreaInsets(0, homeBar, 0, notch);
+  Shot shot = BuildTestCanvas(Root());
+  float s = UiScreen::ScaleFactor();
+  UiRect settings = UiKit::RectOf(*Root().Find("Settings")->GetComponent<Button>())->ScreenBounds();
+  EXPECT_NEAR(settings.YMax(), h - notch - UiKit::EDGE_MARGIN * s, 0.01f);
+  EXPECT_NEAR(settings.XMax(), w - UiKit::EDGE_MARGIN * s, 0.01f);
+  UiRect play = UiKit::RectOf(*Root().Find("Play")->GetComponent<Button>())->ScreenBounds();
+  EXPECT_NEAR(play.YMin(), homeBar + 480 * s, 0.01f);
+  UiRect back = UiKit::RectOf(*Root().Find("Background")->GetComponent<Image>())->ScreenBounds();
+  EXPECT_LE(back.YMin(), 0.f);
+  EXPECT_GE(back.YMax(), float(h));
+
+  UiDrawList list;
+  UiRenderer::BuildFrame(world, list);
+  UiRaster raster(w, h, Color::Black());
+  raster.Draw(list);
+  EXPECT_LT(Distance(raster.Pixel(w / 2, h - 10), Color::Hex(0x9ED3F5)), 0.05f);  // the sky fills the notch band
+  // Made non-interactable before its first frame, the locked button is grey from the start.
+  UiRect locked = UiKit::RectOf(*Root().Find("Locked")->GetComponent<Button>())->ScreenBounds();
+  EXPECT_LT(Chroma(raster.Pixel(int(locked.x + 20), int(locked.Center().y))), 0.1f);
+  ASSERT_TRUE(raster.SavePng(std::string(KORVANE_DATA_DIR) + "/../ui_canvas_tall.png"));
+  (void)shot;
+}
+
 }  // namespace
 }  // namespace Korvane::Test
