@@ -439,9 +439,9 @@ RigidBody* PhysicsWorld::FindOwner(Collider& c) const {
 
 // ---- taking in scene changes ----
 
-void PhysicsWorld::SyncTransforms() { Sync(); }
+void PhysicsWorld::SyncTransforms() { Sync(true); }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(bool withChildren) {
   if (Physics::MatrixVersion() != matrixVersion_) {
     matrixVersion_ = Physics::MatrixVersion();
     for (Collider* c : colliders_)
@@ -449,7 +449,7 @@ void PhysicsWorld::Sync() {
         UpdateColliderTag(*c);
     for (RigidBody* b : bodies_) UpdateBodyTag(*b);
   }
-  for (RigidBody* b : bodies_) SyncBodyPose(*b);
+  for (RigidBody* b : bodies_) SyncBodyPose(*b, withChildren);
   for (Collider* c : colliders_) {
     ColliderSlot& s = c->Slot();
     const SceneObject& obj = c->Object();
@@ -785,7 +785,7 @@ void PhysicsWorld::RemoveBodyFromWorld(RigidBody& b) {
   s.inWorld = false;
 }
 
-void PhysicsWorld::SyncBodyPose(RigidBody& b) {
+void PhysicsWorld::SyncBodyPose(RigidBody& b, bool withChildren) {
   detail::BodySlot& s = b.Slot();
   if (!s.inWorld || s.dirty) return;
   const SceneObject& obj = b.Object();
@@ -803,6 +803,7 @@ void PhysicsWorld::SyncBodyPose(RigidBody& b) {
     TeleportBody(b);
     v = s.writtenVersion;
   }
+  if (!withChildren) return;
   bool compoundMoved = false;
   for (Collider* c : s.solids) {
     ColliderSlot& cs = c->Slot();
@@ -927,7 +928,7 @@ void PhysicsWorld::FrameBegin() {
 
 void PhysicsWorld::PhysicsStep(float dt) {
   if (!(dt > 0.f)) return;
-  Sync();
+  Sync(true);
   ApplyKinematicTargets(dt);
   for (RigidBody* b : bodies_)
     if (!b->Slot().triggers.empty()) PlaceAttachedTriggers(*b);
@@ -1211,7 +1212,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   float len = glm::length(direction);
   if (!(len > 0.f) || !std::isfinite(len)) return false;
   Vector3 d = direction / len;
-  Sync();
+  // Colliders animated within their body are taken in at the next step; everything else now.
+  Sync(false);
   UpdateStaleAabbs();
   float reach = std::min(maxDistance, kRayReach);
   btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);

@@ -95,7 +95,7 @@ class PhysicsWorld : public FrameSystem {
   struct Event;
 
   void RegisterExisting();
-  void Sync();
+  void Sync(bool withChildren);
   void ResolveCollider(Collider& c);
   void Detach(Collider& c);
   void AttachStatic(Collider& c, bool trigger);
@@ -106,7 +106,7 @@ class PhysicsWorld : public FrameSystem {
   void AddBodyToWorld(RigidBody& b);
   void RemoveBodyFromWorld(RigidBody& b);
   void RefreshFilter(btCollisionObject* obj);
-  void SyncBodyPose(RigidBody& b);
+  void SyncBodyPose(RigidBody& b, bool withChildren);
   void SyncStaticPose(Collider& c);
   void WakeAround(const Collider& c);
   void PlaceAttachedTriggers(RigidBody& b);
