@@ -350,6 +350,7 @@ class Reader {
       return FailHere("an array of " + std::to_string(length) + " elements runs past the end");
     uint32_t node;
     if (!NewNode(id, type, static_cast<uint32_t>(length), -1, node)) return false;
+    if (length == 0) return true;  // an empty array owns no slots to index
     Slot* out = &slots_[nodes_[node].first];
     for (int32_t i = 0; i < length; ++i) {
       if (type == Type::Int32Array) {
