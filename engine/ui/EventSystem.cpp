@@ -161,10 +161,14 @@ void EventSystem::HandleTouch(int fingerId, UiTouchPhase phase, const Vector2& p
 }
 
 bool EventSystem::IsPointerOverInterface(int fingerId) const {
-  // This frame's touch decides, whether or not this system has handled it yet.
-  for (int i = 0, n = Input::TouchCount(); i < n; ++i) {
-    Touch t = Input::GetTouch(i);
-    if (t.fingerId == fingerId) return Raycast(GetWorld(), t.position) != nullptr;
+  // With an input system, this frame's touch decides, whether or not this system has handled it yet;
+  // a finger that is not on the screen is over nothing.
+  if (InputSystem::Current()) {
+    for (int i = 0, n = Input::TouchCount(); i < n; ++i) {
+      Touch t = Input::GetTouch(i);
+      if (t.fingerId == fingerId) return Raycast(GetWorld(), t.position) != nullptr;
+    }
+    return false;
   }
   const Finger* f = Slot(fingerId);
   return f && Raycast(GetWorld(), f->position) != nullptr;

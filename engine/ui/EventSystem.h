@@ -27,7 +27,8 @@ class EventSystem : public Component {
   // One touch of this frame, in screen pixels (origin bottom-left, y up). The frame's input feeds this
   // each update; tests may call it directly.
   void HandleTouch(int fingerId, UiTouchPhase phase, const Vector2& position);
-  // Whether the finger's current (or just lifted) touch lies over an element that takes touches.
+  // Whether the finger's touch of this frame (including the frame it lifts) lies over an element that
+  // takes touches. Without an input system, the touches given to HandleTouch answer.
   bool IsPointerOverInterface(int fingerId) const;
   // The control a finger is working, if any.
   Selectable* TargetOf(int fingerId) const;

@@ -54,6 +54,7 @@ TEST_F(ButtonTouch, TapOnTheButtonClicksOnceAndTheGameStillSeesTheTouch) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   Frames(2);
   EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(EventSystem::Current()->IsPointerOverInterface(0));  // lifted: over nothing
 }
 
 struct TapCase {
