@@ -68,8 +68,6 @@ Bounds Collider::WorldBounds() const {
   return b;
 }
 
-void Collider::OnCreate() {}
-
 void Collider::OnEnable() {
   if (PhysicsWorld* pw = PhysicsWorld::Of(GetWorld())) pw->Register(*this);
 }

@@ -103,7 +103,6 @@ class Collider : public Component {
   Collider();
   void MarkShapeDirty();
 
-  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -1085,7 +1085,6 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::Dispatch() {
-  dispatching_ = true;
   for (size_t i = 0; i < events_.size(); ++i) {
     Event e = events_[i];
     if (e.trigger) ++stats_.triggerEvents;
@@ -1094,7 +1093,6 @@ void PhysicsWorld::Dispatch() {
     Deliver(e, false);
   }
   events_.clear();
-  dispatching_ = false;
 }
 
 namespace {

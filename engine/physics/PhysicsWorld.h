@@ -10,8 +10,9 @@
 //  4. bodies write their poses back to their objects;
 //  5. collider pairs that started touching are collected and delivered from a snapshot: contacts to
 //     OnContactEnter, trigger overlaps to OnTriggerEnter, on the components of the body's object and of
-//     the collider's own object. Handlers may change layers, switch kinematic bodies to dynamic,
-//     teleport, deactivate or destroy objects and change velocities; their effects count from the next step.
+//     the collider's own object (disabled components too: a touch is a fact about the object; inactive
+//     objects hear nothing). Handlers may change layers, switch kinematic bodies to dynamic, teleport,
+//     deactivate or destroy objects and change velocities; their effects count from the next step.
 //
 // Pairs are filtered only by the layer matrix and per-pair ignores: dynamic-any, kinematic-kinematic and
 // kinematic-static pairs all report; static-static pairs never do.
@@ -139,7 +140,6 @@ class PhysicsWorld : public FrameSystem {
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
   uint32_t matrixVersion_ = 0;
   bool aabbsStale_ = false;
-  bool dispatching_ = false;
   bool syncing_ = false;
 
   std::vector<Entry> entries_;

@@ -31,8 +31,6 @@ RigidBody::~RigidBody() {
   if (slot_.world) slot_.world->Unregister(*this);
 }
 
-void RigidBody::OnCreate() {}
-
 void RigidBody::OnEnable() {
   if (PhysicsWorld* pw = PhysicsWorld::Of(GetWorld())) pw->Register(*this);
 }

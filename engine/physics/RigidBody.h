@@ -125,7 +125,6 @@ class RigidBody : public Component {
   void ApplyMassProperties();  // pushes mass, inertia, gravity and damping into the simulation body
 
  protected:
-  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 

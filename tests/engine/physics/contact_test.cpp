@@ -166,6 +166,17 @@ TEST_F(Filtering, LayerMatrixAndPairIgnoresKeepPairsApart) {
   EXPECT_EQ(carProbe->contacts.size(), 1u) << "still overlapping once the ignore is lifted: it is a new contact";
 }
 
+TEST_F(Filtering, BodiesWithDetectionOffMeetNothing) {
+  blockBody->SetDetectCollisions(false);
+  Drive(3);
+  EXPECT_TRUE(carProbe->contacts.empty());
+  EXPECT_TRUE(blockProbe->contacts.empty());
+  blockBody->SetDetectCollisions(true);
+  Drive(1, 0.f);
+  EXPECT_EQ(carProbe->contacts.size(), 1u);
+  EXPECT_EQ(blockProbe->contacts.size(), 1u);
+}
+
 TEST_F(Filtering, LayerChangesInsideAHandlerApplyFromTheNextStep) {
   Physics::IgnoreLayerCollision(Layer("Player"), Layer("ObstacleGhost"));
   carProbe->onContact = [&](const Contact& c) { c.OtherObject().SetLayer(Layer("ObstacleGhost")); };
