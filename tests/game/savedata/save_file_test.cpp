@@ -165,6 +165,21 @@ TEST_F(SaveFileTest, AnUnreadableFileGivesOneErrorAFreshGameAndIsKeptAsideAtTheN
   }
 }
 
+TEST_F(SaveFileTest, SavingNeverWritesIntoTheOldFile) {
+  // A second name for the old file sees it exactly as it was: the save made a new file and renamed it
+  // over the old name, so no moment of the save left the old name holding a torn file.
+  GlobalGameInfo* info = Start();
+  info->GameData()->SetMoney(1);
+  ASSERT_TRUE(info->SaveGameData());
+  const auto old = ReadBytes(SavePath());
+  fs::create_hard_link(SavePath(), root / "old-link");
+  info->GameData()->SetMoney(2);
+  ASSERT_TRUE(info->SaveGameData());
+  EXPECT_EQ(ReadBytes(root / "old-link"), old);
+  EXPECT_NE(ReadBytes(SavePath()), old);
+  EXPECT_EQ(fs::hard_link_count(SavePath()), 1u);
+}
+
 TEST_F(SaveFileTest, ASaveCutShortBeforeItsRenameLeavesTheOldFile) {
   const std::string path = SavePath().string();
   const std::string tmp = Platform::TemporaryPathFor(path);

@@ -196,7 +196,8 @@ TEST(SaveStream, ShrunkListsKeepTheirCapacityWithEmptySlotsBehind) {
 }
 
 TEST(SaveStream, NullRunsUseOneRecordEachBySize) {
-  // Lists of capacity 4, 8 and 512 holding 3, 6 and 1 elements: runs of 1, 2 and 511 nulls.
+  // Lists of capacity 4, 8, 256, 512 and 512 holding 3, 6, 1, 256 and 1 elements: runs of 1, 2, 255,
+  // 256 and 511 nulls, the first as a single null, the others with a one-byte or four-byte count.
   struct Case {
     int added, kept;
     std::vector<uint8_t> run;
@@ -204,6 +205,8 @@ TEST(SaveStream, NullRunsUseOneRecordEachBySize) {
   const Case cases[] = {
       {3, 3, {0x0A}},
       {6, 6, {0x0D, 0x02}},
+      {129, 1, {0x0D, 0xFF}},
+      {300, 256, Bytes().u8({0x0E}).i32(256).data()},
       {300, 1, Bytes().u8({0x0E}).i32(511).data()},
   };
   for (const Case& c : cases) {
