@@ -503,6 +503,8 @@ void PhysicsWorld::EnsureShape(Collider& c) {
   if (s.shape) graveyard_.push_back(std::move(s.shape));
   s.shape.reset(CreateShape(s.geometry));
   s.shapeDirty = false;
+  if (s.geometry.kind == ColliderShape::Convex && s.geometry.planes.empty())
+    Log::Warning("Convex collider on '" + c.Object().Name() + "' has no volume; casts use its bounding box.");
 }
 
 void PhysicsWorld::ResolveCollider(Collider& c) {
