@@ -120,7 +120,8 @@ TEST_F(CanvasShot, TestCanvasLooksAsDesigned) {
   }
   const Picture& shown = ctx ? gl : soft;
   ASSERT_TRUE(stbi_write_png(ShotPath().c_str(), shown.w, shown.h, 4, shown.rgba.data(), shown.w * 4));
-  std::printf("interface test canvas written to %s (%s)\n", ShotPath().c_str(), ctx ? "GL" : "software");
+  std::printf("interface test canvas written to %s (%s): %zu triangles in %zu draw batches\n", ShotPath().c_str(),
+              ctx ? "GL" : "software", list.TriangleCount(), list.Batches().size());
 }
 
 // The same canvas on a tall phone with a notch and a home bar: content keeps to the safe area, the
