@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/SceneLoadManager.h"
 #include "game/vehicles/Helicopter.h"
@@ -108,6 +109,9 @@ void BuildGameScene(World& world, Scene& scene) {
   auto* light = sun->AddComponent<Light>();
   light->color = Color::Hex(0xFFF1DC);
   light->intensity = 1.05f;
+
+  // Taps reach the ability only where the interface's touch handling exists.
+  if (!world.FindObjectOfType<EventSystem>(true)) world.CreateObject("EventSystem")->AddComponent<EventSystem>();
 
   Helicopter* rig = nullptr;
   if (SceneObject* o = FindRoot(world, scene, "Helicopter")) rig = o->GetComponent<Helicopter>();

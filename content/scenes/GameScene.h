@@ -13,10 +13,10 @@ namespace Korvane::Content {
 
 struct CameraRigSettings {
   float fieldOfView = 66.f;  // vertical, degrees: the five lanes fill the portrait screen
-  float pitch = 21.f;        // degrees down towards the road
+  float pitch = 15.f;        // degrees down towards the road
   float farClip = 260.f;
-  float offsetY = 6.6f;      // rig above and behind the followed position
-  float offsetZ = -9.5f;
+  float offsetY = 7.4f;      // rig above and behind the followed position: the car in the lower third
+  float offsetZ = -10.f;
 };
 
 void BuildGameScene(World& world, Scene& scene);

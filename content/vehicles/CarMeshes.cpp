@@ -11,7 +11,7 @@ namespace {
 
 constexpr float HALF_WIDTH = 0.95f;
 constexpr float CABIN_HALF_WIDTH = 0.82f;
-constexpr float WHEEL_X = 0.86f;
+constexpr float WHEEL_X = 0.9f;
 constexpr float FRONT_AXLE = 1.28f, BACK_AXLE = -1.30f;
 constexpr float ARCH_RADIUS = 0.53f;
 constexpr float BODY_TOP = 1.05f;
@@ -241,16 +241,17 @@ MeshPtr BuildTyre() {
 
 MeshPtr BuildShadow() {
   // Dark in the middle, clear at the rim: the alpha of the vertex colours carries the softness.
-  constexpr int N = 8;
+  constexpr int N = 12;
   MeshBuilder b;
   b.Plane(Vector3(0), 1.f, 1.f, N, N);
   MeshPtr mesh = b.Build("CarShadow");
   std::vector<Color32> colors(mesh->VertexCount());
   const auto& v = mesh->Vertices();
   for (size_t i = 0; i < v.size(); ++i) {
-    float r = std::max(std::fabs(v[i].x), std::fabs(v[i].z)) * 2.f;  // 0 at the centre, 1 at the edge
-    float a = std::clamp(1.f - r * r, 0.f, 1.f);
-    colors[i] = Color32(0, 0, 0, static_cast<uint8_t>(160.f * a));
+    // A rounded blob: full in the middle, fading out towards the rim of an ellipse.
+    float r = std::sqrt(std::pow(std::fabs(v[i].x) * 2.f, 3.f) + std::pow(std::fabs(v[i].z) * 2.f, 3.f));
+    float a = std::clamp((1.f - r) * 1.6f, 0.f, 1.f);
+    colors[i] = Color32(10, 12, 20, static_cast<uint8_t>(190.f * a));
   }
   mesh->SetColors(std::move(colors));
   return mesh;
