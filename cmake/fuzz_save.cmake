@@ -18,7 +18,7 @@ if(KORVANE_CLANGXX)
   set(_fuzz_binary ${CMAKE_BINARY_DIR}/fuzz_save_reader)
   add_custom_command(OUTPUT ${_fuzz_binary}
     COMMAND ${KORVANE_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-            -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -I${CMAKE_SOURCE_DIR} ${_fuzz_sources} -o ${_fuzz_binary}
+            -D_GLIBCXX_ASSERTIONS -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -I${CMAKE_SOURCE_DIR} ${_fuzz_sources} -o ${_fuzz_binary}
     DEPENDS ${_fuzz_sources} ${_fuzz_headers}
     COMMENT "Building the saved-game reader fuzzer with clang++"
     VERBATIM)
