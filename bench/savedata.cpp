@@ -38,7 +38,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     const char* base = std::getenv("KORVANE_BENCH_DIR");
-    std::string pattern = (base ? std::string(base) : std::filesystem::current_path().string()) + "/bench-savedata-XXXXXX";
+    std::string pattern =
+        (base ? std::string(base) : std::filesystem::current_path().string()) + "/bench-savedata-XXXXXX";
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {

@@ -26,28 +26,34 @@ int Usage() {
                "       korvane-save new [FILE]           write a fresh save\n"
                "       korvane-save pack FILE.json [FILE] write a save from JSON (as dump prints it)\n"
                "Without FILE: the game's own save, %s\n",
-               Platform::JoinPath(Platform::JoinPath(Platform::PersistentDataPath(), Management::GlobalGameInfo::kSaveFolderName),
-                                  Management::GlobalGameInfo::kGameDataFileName)
+               Platform::JoinPath(
+                   Platform::JoinPath(Platform::PersistentDataPath(), Management::GlobalGameInfo::kSaveFolderName),
+                   Management::GlobalGameInfo::kGameDataFileName)
                    .c_str());
   return 2;
 }
 
 std::string GameSavePath() {
-  return Platform::JoinPath(Platform::JoinPath(Platform::PersistentDataPath(), Management::GlobalGameInfo::kSaveFolderName),
-                            Management::GlobalGameInfo::kGameDataFileName);
+  return Platform::JoinPath(
+      Platform::JoinPath(Platform::PersistentDataPath(), Management::GlobalGameInfo::kSaveFolderName),
+      Management::GlobalGameInfo::kGameDataFileName);
 }
 
 // Loads a save, or says why not. Returns null on failure.
 std::unique_ptr<Data::GameData> Load(const std::string& path) {
   Data::SaveFileLoad load = Data::LoadGameDataFile(path);
   switch (load.status) {
-    case Data::SaveFileLoad::Status::Missing: std::fprintf(stderr, "%s: no such file\n", path.c_str()); return nullptr;
+    case Data::SaveFileLoad::Status::Missing:
+      std::fprintf(stderr, "%s: no such file\n", path.c_str());
+      return nullptr;
     case Data::SaveFileLoad::Status::Unreadable:
       std::fprintf(stderr, "unreadable: %s\n", load.reason.c_str());
       return nullptr;
-    case Data::SaveFileLoad::Status::Loaded: break;
+    case Data::SaveFileLoad::Status::Loaded:
+      break;
   }
-  for (const std::string& repair : load.repairs) std::fprintf(stderr, "%s: repaired on reading: %s\n", path.c_str(), repair.c_str());
+  for (const std::string& repair : load.repairs)
+    std::fprintf(stderr, "%s: repaired on reading: %s\n", path.c_str(), repair.c_str());
   return std::move(load.data);
 }
 
@@ -105,7 +111,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.empty() ? (json + ": no such file").c_str() : error.c_str());
       return 1;
     }
-    auto data = Data::GameDataFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), error);
+    auto data =
+        Data::GameDataFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), error);
     if (!data) {
       std::fprintf(stderr, "%s: %s\n", json.c_str(), error.c_str());
       return 1;

@@ -116,8 +116,8 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<u
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
     if (error)
-      *error = path + " holds " + std::to_string(st.st_size) + " bytes, more than the limit of " +
-               std::to_string(maxBytes);
+      *error =
+          path + " holds " + std::to_string(st.st_size) + " bytes, more than the limit of " + std::to_string(maxBytes);
     return ReadStatus::Failed;
   }
   out.resize(static_cast<size_t>(st.st_size));

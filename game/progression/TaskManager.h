@@ -16,9 +16,9 @@ class TaskManager {
  public:
   static constexpr int kActiveTaskCount = 3;
 
-  std::vector<Task*> tasks;                          // authored: every task of the game
+  std::vector<Task*> tasks;                           // authored: every task of the game
   std::array<Task*, kActiveTaskCount> activeTasks{};  // the task of each slot
-  std::vector<Task*> inactiveTasks;                  // scratch; empty between operations
+  std::vector<Task*> inactiveTasks;                   // scratch; empty between operations
 
   // Links each saved slot to the task it names, or to a task drawn from the inactive ones (with a
   // fresh variant) when no inactive task has that id.

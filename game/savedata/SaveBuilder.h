@@ -17,7 +17,9 @@ class SaveBuilder {
   static SaveList<int32_t>& ColorIds(GameData& d) { return d.unlockedColorIds; }
   static SaveList<std::unique_ptr<LevelData>>& Levels(GameData& d) { return d.levelData; }
 
-  static std::unique_ptr<VehicleStatus> NewVehicleStatus() { return std::unique_ptr<VehicleStatus>(new VehicleStatus()); }
+  static std::unique_ptr<VehicleStatus> NewVehicleStatus() {
+    return std::unique_ptr<VehicleStatus>(new VehicleStatus());
+  }
   static int32_t& Id(VehicleStatus& s) { return s.id; }
   static SaveList<int32_t>& PaintJobIds(VehicleStatus& s) { return s.unlockedPaintJobIds; }
   static SaveList<int32_t>& DecalIds(VehicleStatus& s) { return s.unlockedDecalIds; }

@@ -10,12 +10,15 @@ SaveFileLoad LoadGameDataFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
   switch (Platform::ReadWholeFile(path, kMaxSaveFileBytes, bytes, &error)) {
-    case Platform::ReadStatus::Missing: result.status = SaveFileLoad::Status::Missing; return result;
+    case Platform::ReadStatus::Missing:
+      result.status = SaveFileLoad::Status::Missing;
+      return result;
     case Platform::ReadStatus::Failed:
       result.status = SaveFileLoad::Status::Unreadable;
       result.reason = error;
       return result;
-    case Platform::ReadStatus::Ok: break;
+    case Platform::ReadStatus::Ok:
+      break;
   }
   SaveReadResult read = ReadGameData(bytes);
   if (!read.data) {

@@ -41,9 +41,7 @@ struct Invalid : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Throw(const std::string& where, const std::string& what) {
-  throw Invalid(where + ": " + what);
-}
+[[noreturn]] void Throw(const std::string& where, const std::string& what) { throw Invalid(where + ": " + what); }
 
 int32_t ToInt(const Json& j, const std::string& where) {
   if (j.is_number_integer()) {
@@ -121,16 +119,21 @@ std::unique_ptr<VehicleStatus> ReadVehicle(const Json& j, const std::string& whe
       .On("visualDamage",
           [&](const Json& v, const std::string& w) {
             Members(v, w, "VisualDamage")
-                .On("frontLeftWheelDamaged", [&](const Json& b, const std::string& p) { SaveBuilder::FrontLeft(damage) = ToBool(b, p); })
-                .On("frontRightWheelDamaged", [&](const Json& b, const std::string& p) { SaveBuilder::FrontRight(damage) = ToBool(b, p); })
-                .On("backLeftWheelDamaged", [&](const Json& b, const std::string& p) { SaveBuilder::BackLeft(damage) = ToBool(b, p); })
-                .On("backRightWheelDamaged", [&](const Json& b, const std::string& p) { SaveBuilder::BackRight(damage) = ToBool(b, p); })
+                .On("frontLeftWheelDamaged",
+                    [&](const Json& b, const std::string& p) { SaveBuilder::FrontLeft(damage) = ToBool(b, p); })
+                .On("frontRightWheelDamaged",
+                    [&](const Json& b, const std::string& p) { SaveBuilder::FrontRight(damage) = ToBool(b, p); })
+                .On("backLeftWheelDamaged",
+                    [&](const Json& b, const std::string& p) { SaveBuilder::BackLeft(damage) = ToBool(b, p); })
+                .On("backRightWheelDamaged",
+                    [&](const Json& b, const std::string& p) { SaveBuilder::BackRight(damage) = ToBool(b, p); })
                 .On("body",
                     [&](const Json& b, const std::string& p) {
                       if (!b.is_array()) Throw(p, "expected a list, found " + b.dump());
                       auto& body = SaveBuilder::Body(damage);
                       body.clear();
-                      for (size_t i = 0; i < b.size(); ++i) body.push_back(ToFloat(b[i], p + "[" + std::to_string(i) + "]"));
+                      for (size_t i = 0; i < b.size(); ++i)
+                        body.push_back(ToFloat(b[i], p + "[" + std::to_string(i) + "]"));
                     })
                 .Done();
           })
@@ -142,9 +145,12 @@ std::unique_ptr<VehicleStatus> ReadVehicle(const Json& j, const std::string& whe
                          [&](const Json& id, const std::string& p) { SaveBuilder::SkinId(skin, i) = ToInt(id, p); });
             members.Done();
           })
-      .On("unlockedPaintJobIds", [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::PaintJobIds(*status)); })
-      .On("unlockedDecalIds", [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::DecalIds(*status)); })
-      .On("unlockedWheelIds", [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::WheelIds(*status)); })
+      .On("unlockedPaintJobIds",
+          [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::PaintJobIds(*status)); })
+      .On("unlockedDecalIds",
+          [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::DecalIds(*status)); })
+      .On("unlockedWheelIds",
+          [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::WheelIds(*status)); })
       .Done();
   return status;
 }
@@ -245,8 +251,10 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
     Members(root, "", "Korvane.Data.GameData")
         .On("money", [&](const Json& v, const std::string& w) { SaveBuilder::Money(*data) = ToInt(v, w); })
         .On("gold", [&](const Json& v, const std::string& w) { SaveBuilder::Gold(*data) = ToInt(v, w); })
-        .On("currentVehicleId", [&](const Json& v, const std::string& w) { SaveBuilder::CurrentVehicleId(*data) = ToInt(v, w); })
-        .On("currentLevelId", [&](const Json& v, const std::string& w) { SaveBuilder::CurrentLevelId(*data) = ToInt(v, w); })
+        .On("currentVehicleId",
+            [&](const Json& v, const std::string& w) { SaveBuilder::CurrentVehicleId(*data) = ToInt(v, w); })
+        .On("currentLevelId",
+            [&](const Json& v, const std::string& w) { SaveBuilder::CurrentLevelId(*data) = ToInt(v, w); })
         .On("soundSettings",
             [&](const Json& v, const std::string& w) {
               SoundSettings& s = data->SoundSettings();
@@ -262,7 +270,8 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
               for (size_t i = 0; i < v.size(); ++i)
                 SaveBuilder::Vehicles(*data).Add(ReadVehicle(v[i], w + "[" + std::to_string(i) + "]"));
             })
-        .On("unlockedColorIds", [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::ColorIds(*data)); })
+        .On("unlockedColorIds",
+            [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::ColorIds(*data)); })
         .On("levelData",
             [&](const Json& v, const std::string& w) {
               if (!v.is_array()) Throw(w, "expected a list, found " + v.dump());
@@ -273,7 +282,8 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
             [&](const Json& v, const std::string& w) {
               if (!v.is_array() || v.size() > GameData::kTaskSlotCount)
                 Throw(w, "expected a list of at most 3 task slots, found " + v.dump());
-              for (size_t i = 0; i < v.size(); ++i) ReadTask(v[i], w + "[" + std::to_string(i) + "]", data->TaskData()[i]);
+              for (size_t i = 0; i < v.size(); ++i)
+                ReadTask(v[i], w + "[" + std::to_string(i) + "]", data->TaskData()[i]);
             })
         .Done();
   } catch (const Invalid& e) {

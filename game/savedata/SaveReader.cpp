@@ -209,8 +209,10 @@ class Reader {
     if (id <= 0) return FailHere("object id " + std::to_string(id) + " is not positive");
     if (Lookup(id) != kNull) return FailHere("object id " + std::to_string(id) + " is used twice");
     index = static_cast<uint32_t>(nodes_.size());
-    if (static_cast<size_t>(id) < denseIds_.size()) denseIds_[static_cast<size_t>(id)] = index;
-    else sparseIds_.emplace(id, index);
+    if (static_cast<size_t>(id) < denseIds_.size())
+      denseIds_[static_cast<size_t>(id)] = index;
+    else
+      sparseIds_.emplace(id, index);
     if (sparse) {
       nodes_.push_back({type, id, static_cast<uint32_t>(elements_.size()), count, 0, meta});
     } else {
@@ -274,7 +276,8 @@ class Reader {
       if (!String(memberName)) return false;
       size_t k = 0;
       while (k < c->members.size() && memberName != c->members[k].name) ++k;
-      if (k == c->members.size()) return FailHere("class " + std::string(c->name) + " has no member " + Quoted(memberName));
+      if (k == c->members.size())
+        return FailHere("class " + std::string(c->name) + " has no member " + Quoted(memberName));
       if (seen & (1u << k)) return FailHere("member " + std::string(memberName) + " of " + c->name + " appears twice");
       seen |= 1u << k;
       meta.order[static_cast<size_t>(i)] = static_cast<uint8_t>(k);
@@ -310,7 +313,8 @@ class Reader {
           }
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     if (!system) {
@@ -342,9 +346,12 @@ class Reader {
     uint8_t primitive;
     if (!I32(id) || !I32(length) || !U8(primitive)) return false;
     Type type;
-    if (primitive == static_cast<uint8_t>(Primitive::Int32)) type = Type::Int32Array;
-    else if (primitive == static_cast<uint8_t>(Primitive::Single)) type = Type::SingleArray;
-    else return FailHere("an array of primitive type " + std::to_string(primitive) + " is not part of a saved game");
+    if (primitive == static_cast<uint8_t>(Primitive::Int32))
+      type = Type::Int32Array;
+    else if (primitive == static_cast<uint8_t>(Primitive::Single))
+      type = Type::SingleArray;
+    else
+      return FailHere("an array of primitive type " + std::to_string(primitive) + " is not part of a saved game");
     if (length < 0) return FailHere("an array length of " + std::to_string(length) + " is negative");
     if (static_cast<size_t>(length) > Left() / 4)
       return FailHere("an array of " + std::to_string(length) + " elements runs past the end");
@@ -414,7 +421,8 @@ class Reader {
         default: {
           uint8_t b;
           if (!U8(b)) return false;
-          if (b > 1) return FailHere("boolean " + std::string(m.name) + " of " + c.name + " holds " + std::to_string(b));
+          if (b > 1)
+            return FailHere("boolean " + std::string(m.name) + " of " + c.name + " holds " + std::to_string(b));
           slot.kind = SlotKind::Bool;
           slot.i = b;
         }
@@ -453,7 +461,8 @@ class Reader {
         return true;
       }
       case Record::ObjectNull:
-        if (!inArray) slots_[nodes_[owningNode].first + metas_[static_cast<size_t>(top.meta)].order[index]].kind = SlotKind::Null;
+        if (!inArray)
+          slots_[nodes_[owningNode].first + metas_[static_cast<size_t>(top.meta)].order[index]].kind = SlotKind::Null;
         ++top.next;
         return true;
       case Record::ObjectNullMultiple256:
@@ -473,7 +482,8 @@ class Reader {
         top.next += static_cast<uint32_t>(count);
         return true;
       }
-      case Record::BinaryLibrary: return ReadLibrary();
+      case Record::BinaryLibrary:
+        return ReadLibrary();
       case Record::ClassWithId:
       case Record::ClassWithMembersAndTypes:
       case Record::SystemClassWithMembersAndTypes: {
@@ -497,8 +507,9 @@ class Reader {
         return true;
       }
       default:
-        return FailHere("record type " + std::to_string(kindByte) + " cannot stand for " +
-                        (inArray ? std::string("an element of ") + owner : "member " + std::string(what) + " of " + owner));
+        return FailHere(
+            "record type " + std::to_string(kindByte) + " cannot stand for " +
+            (inArray ? std::string("an element of ") + owner : "member " + std::string(what) + " of " + owner));
     }
   }
 
@@ -551,7 +562,8 @@ class Reader {
         case Record::ClassWithMembers:
         case Record::SystemClassWithMembers:
           return FailHere("class records without member types are not part of a saved game");
-        default: return FailHere("record type " + std::to_string(kindByte) + " is not part of a saved game");
+        default:
+          return FailHere("record type " + std::to_string(kindByte) + " is not part of a saved game");
       }
     }
   }
@@ -576,7 +588,9 @@ class Reader {
     out = index;
     return true;
   }
-  const Slot& SlotOf(uint32_t node, int member) const { return slots_[nodes_[node].first + static_cast<uint32_t>(member)]; }
+  const Slot& SlotOf(uint32_t node, int member) const {
+    return slots_[nodes_[node].first + static_cast<uint32_t>(member)];
+  }
   std::span<const Element> ElementsOf(uint32_t array) const {
     if (array == kNull) return {};
     return std::span(elements_).subspan(nodes_[array].first, nodes_[array].stored);
@@ -589,8 +603,8 @@ class Reader {
   }
 
   // A list: its elements are the first _size slots of its backing array.
-  bool ListShape(uint32_t list, Type arrayType, const Where& where, uint32_t& items, int32_t& size,
-                 int32_t& version, int32_t& capacity) {
+  bool ListShape(uint32_t list, Type arrayType, const Where& where, uint32_t& items, int32_t& size, int32_t& version,
+                 int32_t& capacity) {
     if (!Target(SlotOf(list, 0), arrayType, where.Then("_items"), items)) return false;
     size = SlotOf(list, 1).i;
     version = SlotOf(list, 2).i;
@@ -646,7 +660,8 @@ class Reader {
     if (!BuildVisualDamage(SlotOf(node, 2), what.Then("visualDamage"), out.VisualDamage(), repairs)) return false;
     uint32_t skin;
     if (!Target(SlotOf(node, 3), Type::VisualSkin, what.Then("visualSkin"), skin)) return false;
-    if (skin == kNull) repairs.push_back(what.Then("visualSkin").Text() + " was null; it is all zero now");
+    if (skin == kNull)
+      repairs.push_back(what.Then("visualSkin").Text() + " was null; it is all zero now");
     else
       for (int i = 0; i < VisualSkin::kSavedIdCount; ++i) SaveBuilder::SkinId(out.VisualSkin(), i) = SlotOf(skin, i).i;
     return BuildIntList(SlotOf(node, 4), what.Then("unlockedPaintJobIds"), SaveBuilder::PaintJobIds(out), repairs) &&
@@ -763,7 +778,8 @@ class Reader {
       data->SoundSettings().sfxVolume = SlotOf(sound, 2).f;
     }
     if (!BuildVehicles(SlotOf(root, 5), *data, repairs)) return nullptr;
-    if (!BuildIntList(SlotOf(root, 6), Where("unlockedColorIds"), SaveBuilder::ColorIds(*data), repairs)) return nullptr;
+    if (!BuildIntList(SlotOf(root, 6), Where("unlockedColorIds"), SaveBuilder::ColorIds(*data), repairs))
+      return nullptr;
     if (!BuildLevels(SlotOf(root, 7), *data, repairs)) return nullptr;
     if (!BuildTasks(SlotOf(root, 8), *data, repairs)) return nullptr;
     return data;

@@ -29,7 +29,8 @@ std::unique_ptr<GameData> MakeSampleGameData(const SampleShape& shape) {
   for (int c = 0; c < shape.colorIds; ++c) SaveBuilder::ColorIds(*data).Add(c + 1);
   for (int l = 0; l < shape.levels; ++l)
     SaveBuilder::Levels(*data).Add(SaveBuilder::NewLevelData(l + 1, 0.5f * static_cast<float>(l), 1000 * l));
-  for (int t = 0; t < GameData::kTaskSlotCount; ++t) data->TaskData()[static_cast<size_t>(t)] = {t + 1, t, 3 * t, 1.5f * static_cast<float>(t)};
+  for (int t = 0; t < GameData::kTaskSlotCount; ++t)
+    data->TaskData()[static_cast<size_t>(t)] = {t + 1, t, 3 * t, 1.5f * static_cast<float>(t)};
   return data;
 }
 

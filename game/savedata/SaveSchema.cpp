@@ -13,9 +13,15 @@ constexpr const char* kListOfInt32 =
     "PublicKeyToken=b77a5c561934e089]]";
 constexpr const char* kListOfLevelData = "System.Collections.Generic.List`1[[LevelData, " KORVANE_GAME_LIBRARY "]]";
 
-constexpr Member Int32(const char* name) { return {name, BinaryType::Primitive, Primitive::Int32, nullptr, Type::GameData}; }
-constexpr Member Single(const char* name) { return {name, BinaryType::Primitive, Primitive::Single, nullptr, Type::GameData}; }
-constexpr Member Boolean(const char* name) { return {name, BinaryType::Primitive, Primitive::Boolean, nullptr, Type::GameData}; }
+constexpr Member Int32(const char* name) {
+  return {name, BinaryType::Primitive, Primitive::Int32, nullptr, Type::GameData};
+}
+constexpr Member Single(const char* name) {
+  return {name, BinaryType::Primitive, Primitive::Single, nullptr, Type::GameData};
+}
+constexpr Member Boolean(const char* name) {
+  return {name, BinaryType::Primitive, Primitive::Boolean, nullptr, Type::GameData};
+}
 constexpr Member ClassRef(const char* name, const char* typeName, Type target) {
   return {name, BinaryType::Class, Primitive::None, typeName, target};
 }
@@ -48,25 +54,28 @@ constexpr Member kVehicleStatus[] = {
     ListRef("unlockedWheelIds", kListOfInt32, Type::Int32List),
 };
 constexpr Member kVisualDamage[] = {
-    Boolean("frontLeftWheelDamaged"), Boolean("frontRightWheelDamaged"), Boolean("backLeftWheelDamaged"),
-    Boolean("backRightWheelDamaged"), PrimitiveArray("body", Primitive::Single, Type::SingleArray),
+    Boolean("frontLeftWheelDamaged"),
+    Boolean("frontRightWheelDamaged"),
+    Boolean("backLeftWheelDamaged"),
+    Boolean("backRightWheelDamaged"),
+    PrimitiveArray("body", Primitive::Single, Type::SingleArray),
 };
 constexpr Member kVisualSkin[] = {
-    Int32("glassColorId"),     Int32("lightColor1Id"),     Int32("lightColor2Id"),     Int32("paintJobColor1Id"),
-    Int32("paintJobColor2Id"), Int32("paintJobColor3Id"),  Int32("decal1Color1Id"),    Int32("decal1Color2Id"),
-    Int32("decal1Color3Id"),   Int32("decal2Color1Id"),    Int32("decal2Color2Id"),    Int32("decal2Color3Id"),
-    Int32("decal3Color1Id"),   Int32("decal3Color2Id"),    Int32("decal3Color3Id"),    Int32("wheelColor1Id"),
-    Int32("wheelColor2Id"),    Int32("wheelColor3Id"),     Int32("currentPaintJobId"), Int32("currentDecal1Id"),
-    Int32("currentDecal2Id"),  Int32("currentDecal3Id"),   Int32("currentWheelId"),
+    Int32("glassColorId"),     Int32("lightColor1Id"),    Int32("lightColor2Id"),     Int32("paintJobColor1Id"),
+    Int32("paintJobColor2Id"), Int32("paintJobColor3Id"), Int32("decal1Color1Id"),    Int32("decal1Color2Id"),
+    Int32("decal1Color3Id"),   Int32("decal2Color1Id"),   Int32("decal2Color2Id"),    Int32("decal2Color3Id"),
+    Int32("decal3Color1Id"),   Int32("decal3Color2Id"),   Int32("decal3Color3Id"),    Int32("wheelColor1Id"),
+    Int32("wheelColor2Id"),    Int32("wheelColor3Id"),    Int32("currentPaintJobId"), Int32("currentDecal1Id"),
+    Int32("currentDecal2Id"),  Int32("currentDecal3Id"),  Int32("currentWheelId"),
 };
 constexpr Member kLevelData[] = {Int32("id"), Single("farthestDistance"), Int32("highestScore")};
 constexpr Member kTaskData[] = {Int32("id"), Int32("variantId"), Int32("count"), Single("time")};
-constexpr Member kVehicleStatusList[] = {
-    ClassRef("_items", "VehicleStatus[]", Type::VehicleStatusArray), Int32("_size"), Int32("_version")};
-constexpr Member kInt32List[] = {
-    PrimitiveArray("_items", Primitive::Int32, Type::Int32Array), Int32("_size"), Int32("_version")};
-constexpr Member kLevelDataList[] = {
-    ClassRef("_items", "LevelData[]", Type::LevelDataArray), Int32("_size"), Int32("_version")};
+constexpr Member kVehicleStatusList[] = {ClassRef("_items", "VehicleStatus[]", Type::VehicleStatusArray),
+                                         Int32("_size"), Int32("_version")};
+constexpr Member kInt32List[] = {PrimitiveArray("_items", Primitive::Int32, Type::Int32Array), Int32("_size"),
+                                 Int32("_version")};
+constexpr Member kLevelDataList[] = {ClassRef("_items", "LevelData[]", Type::LevelDataArray), Int32("_size"),
+                                     Int32("_version")};
 
 const std::array<Class, kClassCount> kClasses{{
     {Type::GameData, "Korvane.Data.GameData", false, kGameData},
@@ -103,23 +112,35 @@ const Class* FindArrayElementClass(std::string_view name) {
 
 Type ArrayOf(Type elementClass) {
   switch (elementClass) {
-    case Type::VehicleStatus: return Type::VehicleStatusArray;
-    case Type::LevelData: return Type::LevelDataArray;
-    default: return Type::TaskDataArray;
+    case Type::VehicleStatus:
+      return Type::VehicleStatusArray;
+    case Type::LevelData:
+      return Type::LevelDataArray;
+    default:
+      return Type::TaskDataArray;
   }
 }
 
 const char* DisplayName(Type type) {
   switch (type) {
-    case Type::Int32Array: return "Int32[]";
-    case Type::SingleArray: return "Single[]";
-    case Type::TaskDataArray: return "TaskData[]";
-    case Type::VehicleStatusArray: return "VehicleStatus[]";
-    case Type::LevelDataArray: return "LevelData[]";
-    case Type::VehicleStatusList: return "List<VehicleStatus>";
-    case Type::Int32List: return "List<Int32>";
-    case Type::LevelDataList: return "List<LevelData>";
-    default: return ClassOf(type).name;
+    case Type::Int32Array:
+      return "Int32[]";
+    case Type::SingleArray:
+      return "Single[]";
+    case Type::TaskDataArray:
+      return "TaskData[]";
+    case Type::VehicleStatusArray:
+      return "VehicleStatus[]";
+    case Type::LevelDataArray:
+      return "LevelData[]";
+    case Type::VehicleStatusList:
+      return "List<VehicleStatus>";
+    case Type::Int32List:
+      return "List<Int32>";
+    case Type::LevelDataList:
+      return "List<LevelData>";
+    default:
+      return ClassOf(type).name;
   }
 }
 

@@ -56,13 +56,18 @@ std::vector<uint8_t> BuildClassTail(const Class& c) {
   for (const Member& m : c.members) {
     switch (m.binaryType) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: o.U8(static_cast<uint8_t>(m.primitive)); break;
-      case BinaryType::SystemClass: o.String(m.typeName); break;
+      case BinaryType::PrimitiveArray:
+        o.U8(static_cast<uint8_t>(m.primitive));
+        break;
+      case BinaryType::SystemClass:
+        o.String(m.typeName);
+        break;
       case BinaryType::Class:
         o.String(m.typeName);
         o.I32(kLibraryId);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (!c.system) o.I32(kLibraryId);
@@ -196,7 +201,8 @@ class Writer {
     const auto* list = static_cast<const SaveList<std::unique_ptr<Element>>*>(p.object);
     int length = list ? list->Capacity() : 0;
     BeginObjectArray(p.id, elementType, length);
-    WriteElements(elementType, length, [&](int i) -> const void* { return i < list->Count() ? (*list)[i].get() : nullptr; });
+    WriteElements(elementType, length,
+                  [&](int i) -> const void* { return i < list->Count() ? (*list)[i].get() : nullptr; });
   }
 
   void WriteObject(const Pending& p) {
@@ -265,7 +271,9 @@ class Writer {
       case Type::VehicleStatusList:
         WriteListMembers(Type::VehicleStatusArray, *static_cast<const VehicleList*>(p.object));
         break;
-      case Type::Int32List: WriteListMembers(Type::Int32Array, *static_cast<const IntList*>(p.object)); break;
+      case Type::Int32List:
+        WriteListMembers(Type::Int32Array, *static_cast<const IntList*>(p.object));
+        break;
       case Type::LevelDataList:
         WriteListMembers(Type::LevelDataArray, *static_cast<const LevelList*>(p.object));
         break;
@@ -295,8 +303,12 @@ class Writer {
                       [&](int i) -> const void* { return &slots[static_cast<size_t>(i)]; });
         break;
       }
-      case Type::VehicleStatusArray: WriteListArray<VehicleStatus>(p, Type::VehicleStatus); break;
-      case Type::LevelDataArray: WriteListArray<LevelData>(p, Type::LevelData); break;
+      case Type::VehicleStatusArray:
+        WriteListArray<VehicleStatus>(p, Type::VehicleStatus);
+        break;
+      case Type::LevelDataArray:
+        WriteListArray<LevelData>(p, Type::LevelData);
+        break;
     }
   }
 

@@ -38,21 +38,35 @@ void VisualDamage::ClearBodyDamage() { std::fill(body.begin(), body.end(), 0.f);
 
 bool VisualDamage::GetWheelDamaged(WheelIndex wheel) const {
   switch (wheel) {
-    case WheelIndex::FrontLeft: return frontLeftWheelDamaged;
-    case WheelIndex::FrontRight: return frontRightWheelDamaged;
-    case WheelIndex::BackRight: return backRightWheelDamaged;
-    case WheelIndex::BackLeft: return backLeftWheelDamaged;
-    default: return false;
+    case WheelIndex::FrontLeft:
+      return frontLeftWheelDamaged;
+    case WheelIndex::FrontRight:
+      return frontRightWheelDamaged;
+    case WheelIndex::BackRight:
+      return backRightWheelDamaged;
+    case WheelIndex::BackLeft:
+      return backLeftWheelDamaged;
+    default:
+      return false;
   }
 }
 
 void VisualDamage::SetWheelDamaged(WheelIndex wheel, bool damaged) {
   switch (wheel) {
-    case WheelIndex::FrontLeft: frontLeftWheelDamaged = damaged; break;
-    case WheelIndex::FrontRight: frontRightWheelDamaged = damaged; break;
-    case WheelIndex::BackRight: backRightWheelDamaged = damaged; break;
-    case WheelIndex::BackLeft: backLeftWheelDamaged = damaged; break;
-    default: break;
+    case WheelIndex::FrontLeft:
+      frontLeftWheelDamaged = damaged;
+      break;
+    case WheelIndex::FrontRight:
+      frontRightWheelDamaged = damaged;
+      break;
+    case WheelIndex::BackRight:
+      backRightWheelDamaged = damaged;
+      break;
+    case WheelIndex::BackLeft:
+      backLeftWheelDamaged = damaged;
+      break;
+    default:
+      break;
   }
 }
 
@@ -65,8 +79,7 @@ void VisualDamage::ClearWheelDamage() {
 }
 
 bool VisualDamage::IsDamaged() const {
-  if (frontLeftWheelDamaged || frontRightWheelDamaged || backLeftWheelDamaged || backRightWheelDamaged)
-    return true;
+  if (frontLeftWheelDamaged || frontRightWheelDamaged || backLeftWheelDamaged || backRightWheelDamaged) return true;
   return std::any_of(body.begin(), body.end(), [](float a) { return a > 0; });
 }
 

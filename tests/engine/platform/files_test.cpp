@@ -1,12 +1,12 @@
 // File helpers for saved data: bounded whole-file reads, atomic replacement, moving aside.
+#include "engine/platform/Files.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "engine/platform/Files.h"
 
 namespace Korvane::Platform {
 namespace {

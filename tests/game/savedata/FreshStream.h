@@ -32,14 +32,23 @@ inline Bytes HeaderRecord(int32_t root = 1, int32_t major = 1, int32_t minor = 0
   return Bytes().u8({0x00}).i32(root).i32(-1).i32(major).i32(minor);
 }
 
-inline Bytes LibraryRecord(int32_t id = 2, std::string_view name = kLibrary) { return Bytes().u8({0x0C}).i32(id).str(name); }
+inline Bytes LibraryRecord(int32_t id = 2, std::string_view name = kLibrary) {
+  return Bytes().u8({0x0C}).i32(id).str(name);
+}
 
 struct GameDataParts {
   int32_t id = 1;
   std::string_view className = "Korvane.Data.GameData";
   int32_t memberCount = 9;
-  std::array<std::string_view, 9> names{"money",     "gold",     "currentVehicleId", "currentLevelId", "soundSettings",
-                                        "allPlayableVehicles", "unlockedColorIds", "levelData", "taskData"};
+  std::array<std::string_view, 9> names{"money",
+                                        "gold",
+                                        "currentVehicleId",
+                                        "currentLevelId",
+                                        "soundSettings",
+                                        "allPlayableVehicles",
+                                        "unlockedColorIds",
+                                        "levelData",
+                                        "taskData"};
   // Primitive x4, Class, SystemClass x3, Class
   std::array<uint8_t, 9> types{0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x03, 0x03, 0x04};
   std::array<uint8_t, 4> primitives{0x08, 0x08, 0x08, 0x08};  // Int32

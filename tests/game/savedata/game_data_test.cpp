@@ -34,8 +34,13 @@ TEST(GameData, WritingMoneyAndGoldClampsAndAlwaysRaises) {
     int stored;
   };
   const Case cases[] = {
-      {false, -5, 0}, {false, 10000000, GameData::MAX_CASH}, {false, 1234, 1234}, {false, GameData::MAX_CASH, GameData::MAX_CASH},
-      {true, 1000, GameData::MAX_GOLD}, {true, -1, 0}, {true, 12, 12},
+      {false, -5, 0},
+      {false, 10000000, GameData::MAX_CASH},
+      {false, 1234, 1234},
+      {false, GameData::MAX_CASH, GameData::MAX_CASH},
+      {true, 1000, GameData::MAX_GOLD},
+      {true, -1, 0},
+      {true, 12, 12},
   };
   for (const Case& c : cases) {
     GameData data;
@@ -69,7 +74,8 @@ TEST(VisualDamage, RepairPrices) {
   for (const Case& c : cases) {
     VisualDamage damage(static_cast<int>(c.body.size()));
     for (size_t i = 0; i < c.body.size(); ++i) damage.SetDamage(static_cast<int>(i), c.body[i]);
-    const WheelIndex wheels[] = {WheelIndex::FrontLeft, WheelIndex::FrontRight, WheelIndex::BackRight, WheelIndex::BackLeft};
+    const WheelIndex wheels[] = {WheelIndex::FrontLeft, WheelIndex::FrontRight, WheelIndex::BackRight,
+                                 WheelIndex::BackLeft};
     for (int w = 0; w < c.flatTyres; ++w) damage.SetWheelDamaged(wheels[w], true);
     EXPECT_EQ(damage.IsDamaged(), c.damaged) << c.name;
     EXPECT_EQ(damage.GetCashDamageCost(), c.cash) << c.name;
@@ -195,7 +201,7 @@ TEST(GameData, KnownVehiclesKeepTheirStateAndLoseOnlyPartsNoLongerAuthored) {
   status.unlocked = true;
   status.VisualDamage().SetDamage(1, 75);
   status.UnlockCustomPart(skins.paintJobs[2], true);  // 12
-  status.UnlockCustomPart(skins.wheels[1], false);     // 31
+  status.UnlockCustomPart(skins.wheels[1], false);    // 31
   // The skin database drops paint job 12 and wheel 30; the garage now lists the vehicles the other way.
   skins.paintJobs.pop_back();
   skins.wheels.erase(skins.wheels.begin());
@@ -251,7 +257,7 @@ TEST(GameData, ColoursMergeWithTheAuthoredGroups) {
   EXPECT_EQ(std::vector<int32_t>(data.UnlockedColorIds().begin(), data.UnlockedColorIds().end()),
             (std::vector<int32_t>{1, 3, 2}));
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Removed Unused Color - 4", "Removed Unused Color - 7",
-                                                    "Removed Unused Color - 6"}));
+                                                   "Removed Unused Color - 6"}));
   // Listed in unlock order, not group order; other groups' ids add nothing.
   std::vector<const ReferenceColor*> colors{&c.Color(8)};
   data.GetUnlockedColors(colors, c.body);

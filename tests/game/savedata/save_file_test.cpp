@@ -2,12 +2,12 @@
 // cannot be read (one error line, a fresh game, the file kept aside at the next save), a save cut
 // short before its rename, and a folder that cannot be made.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdlib.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
@@ -135,8 +135,10 @@ TEST_F(SaveFileTest, AnUnreadableFileGivesOneErrorAFreshGameAndIsKeptAsideAtTheN
     fs::remove_all(root / "data");
     lines.clear();
     fs::create_directories(SavePath().parent_path());
-    if (c.directory) fs::create_directories(SavePath() / "inside");
-    else WriteBytes(SavePath(), c.bytes);
+    if (c.directory)
+      fs::create_directories(SavePath() / "inside");
+    else
+      WriteBytes(SavePath(), c.bytes);
 
     GlobalGameInfo* info = Start();
     EXPECT_EQ(Count(Log::Level::Error), 1);
@@ -152,8 +154,10 @@ TEST_F(SaveFileTest, AnUnreadableFileGivesOneErrorAFreshGameAndIsKeptAsideAtTheN
     ASSERT_TRUE(info->SaveGameData());
     auto kept = KeptAside();
     ASSERT_EQ(kept.size(), 1u);
-    if (c.directory) EXPECT_TRUE(fs::is_directory(kept[0] / "inside"));
-    else EXPECT_EQ(ReadBytes(kept[0]), c.bytes);
+    if (c.directory)
+      EXPECT_TRUE(fs::is_directory(kept[0] / "inside"));
+    else
+      EXPECT_EQ(ReadBytes(kept[0]), c.bytes);
     EXPECT_EQ(Count(Log::Level::Error), 1);
 
     // The new file is the game's; saving again replaces it without keeping anything more.
@@ -289,16 +293,20 @@ TEST(DataPath, FollowsTheDataHomeRules) {
   const char* savedHome = getenv("HOME");
   std::string xdgBefore = savedXdg ? savedXdg : "", homeBefore = savedHome ? savedHome : "";
   for (const Case& c : cases) {
-    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
     EXPECT_EQ(Platform::PersistentDataPath(), c.expected);
   }
   Platform::SetPersistentDataPathForTests("/tmp/elsewhere");
   EXPECT_EQ(Platform::PersistentDataPath(), "/tmp/elsewhere");
   Platform::SetPersistentDataPathForTests("");
-  if (savedXdg) setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (savedXdg)
+    setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   if (savedHome) setenv("HOME", homeBefore.c_str(), 1);
 }
 

@@ -49,7 +49,9 @@ std::string FirstDifference(const std::vector<Row>& rows, const std::vector<uint
 // How many times a byte pattern occurs in a stream.
 size_t Count(const std::vector<uint8_t>& stream, const std::vector<uint8_t>& pattern) {
   size_t n = 0;
-  for (auto it = stream.begin(); (it = std::search(it, stream.end(), pattern.begin(), pattern.end())) != stream.end(); ++it) ++n;
+  for (auto it = stream.begin(); (it = std::search(it, stream.end(), pattern.begin(), pattern.end())) != stream.end();
+       ++it)
+    ++n;
   return n;
 }
 
@@ -177,7 +179,8 @@ TEST(SaveStream, ShrunkListsKeepTheirCapacityWithEmptySlotsBehind) {
   RichGame game;
   const auto stream = Encode(game.data);
   // unlockedColorIds: 1, 7, 2 in an Int32 array of length 8 with zeros behind, and _size 3.
-  std::vector<uint8_t> colors = Bytes().i32(8).u8({0x08}).i32(1).i32(7).i32(2).i32(0).i32(0).i32(0).i32(0).i32(0).data();
+  std::vector<uint8_t> colors =
+      Bytes().i32(8).u8({0x08}).i32(1).i32(7).i32(2).i32(0).i32(0).i32(0).i32(0).i32(0).data();
   EXPECT_EQ(Count(stream, colors), 1u);
   // levelData: a LevelData array of length 8, three references, then one run of five nulls.
   std::vector<uint8_t> head = Bytes().u8({0x00}).i32(1).i32(8).u8({0x04}).str("LevelData").i32(2).data();
@@ -221,7 +224,8 @@ TEST(SaveStream, NullRunsUseOneRecordEachBySize) {
     // The last element reference of the array is followed directly by the run record.
     size_t found = 0;
     for (size_t i = 0; i + 5 + c.run.size() <= stream.size(); ++i)
-      if (stream[i] == 0x09 && std::equal(c.run.begin(), c.run.end(), stream.begin() + static_cast<long>(i) + 5)) ++found;
+      if (stream[i] == 0x09 && std::equal(c.run.begin(), c.run.end(), stream.begin() + static_cast<long>(i) + 5))
+        ++found;
     EXPECT_EQ(found, 1u) << "run after " << c.kept << " of " << c.added;
     SaveReadResult read = ReadGameData(stream);
     ASSERT_TRUE(read.data) << read.error;
@@ -322,7 +326,10 @@ const Mutation kMutations[] = {
      [](auto& rows) { Replace(rows, "library 2", SaveTest::LibraryRecord(2, "Other, Version=1.0.0.0")); },
      "is not the game's"},
     {"library id twice",
-     [](auto& rows) { rows.insert(rows.begin() + 2, Row{"again", SaveTest::LibraryRecord()}); }, "library id 2 is used twice"},
+     [](auto& rows) {
+       rows.insert(rows.begin() + 2, Row{"again", SaveTest::LibraryRecord()});
+     },
+     "library id 2 is used twice"},
     {"unknown class", [](auto& rows) { WithGameData(rows, [](auto& p) { p.className = "Korvane.Data.GameDatum"; }); },
      "is not part of a saved game"},
     {"unknown member", [](auto& rows) { WithGameData(rows, [](auto& p) { p.names[1] = "gild"; }); },
@@ -335,7 +342,8 @@ const Mutation kMutations[] = {
      "primitive type 11"},
     {"sound settings as a system class", [](auto& rows) { WithGameData(rows, [](auto& p) { p.types[4] = 0x03; }); },
      "binary type 3"},
-    {"task slots of another class", [](auto& rows) { WithGameData(rows, [](auto& p) { p.taskDataType = "TaskDatum[]"; }); },
+    {"task slots of another class",
+     [](auto& rows) { WithGameData(rows, [](auto& p) { p.taskDataType = "TaskDatum[]"; }); },
      "has type \"TaskDatum[]\""},
     {"member in an unknown library", [](auto& rows) { WithGameData(rows, [](auto& p) { p.memberLibrary = 9; }); },
      "unknown library 9"},
@@ -345,7 +353,8 @@ const Mutation kMutations[] = {
      "soundSettings refers to object 99"},
     {"reference to the wrong class", [](auto& rows) { WithGameData(rows, [](auto& p) { p.references[0] = 7; }); },
      "soundSettings refers to a TaskData[], not a SoundSettings"},
-    {"object id twice", [](auto& rows) { Replace(rows, "TaskData 12", SaveTest::ClassWithIdRecord(11, 11).i32(0).i32(0).i32(0).f32(0)); },
+    {"object id twice",
+     [](auto& rows) { Replace(rows, "TaskData 12", SaveTest::ClassWithIdRecord(11, 11).i32(0).i32(0).i32(0).f32(0)); },
      "object id 11 is used twice"},
     {"object id zero", [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(0).i32(0).u8({0x08})); },
      "object id 0 is not positive"},
@@ -353,26 +362,39 @@ const Mutation kMutations[] = {
      [](auto& rows) { Replace(rows, "TaskData 13", SaveTest::ClassWithIdRecord(13, 12).i32(0).i32(0).i32(0).f32(0)); },
      "names 12, which is no earlier class record"},
     {"class-with-id naming a later record",
-     [](auto& rows) { std::swap(rows[SaveTest::RowIndex(rows, "TaskData 11")], rows[SaveTest::RowIndex(rows, "TaskData 13")]); },
+     [](auto& rows) {
+       std::swap(rows[SaveTest::RowIndex(rows, "TaskData 11")], rows[SaveTest::RowIndex(rows, "TaskData 13")]);
+     },
      "names 11, which is no earlier class record"},
     {"no message end", [](auto& rows) { rows.pop_back(); }, "ends before the message end"},
-    {"bytes after the end", [](auto& rows) { rows.push_back({"tail", Bytes().u8({0x00, 0x00})}); },
+    {"bytes after the end",
+     [](auto& rows) {
+       rows.push_back({"tail", Bytes().u8({0x00, 0x00})});
+     },
      "2 bytes follow the message end"},
-    {"a string record", [](auto& rows) { rows.insert(rows.end() - 1, Row{"string", Bytes().u8({0x06}).i32(40).str("x")}); },
+    {"a string record",
+     [](auto& rows) {
+       rows.insert(rows.end() - 1, Row{"string", Bytes().u8({0x06}).i32(40).str("x")});
+     },
      "record type 6 is not part of a saved game"},
     {"class without types",
-     [](auto& rows) { rows.insert(rows.end() - 1, Row{"untyped", Bytes().u8({0x03}).i32(40).str("TaskData").i32(0)}); },
+     [](auto& rows) {
+       rows.insert(rows.end() - 1, Row{"untyped", Bytes().u8({0x03}).i32(40).str("TaskData").i32(0)});
+     },
      "without member types"},
-    {"negative array length", [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(9).i32(-1).u8({0x08})); },
+    {"negative array length",
+     [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(9).i32(-1).u8({0x08})); },
      "length of -1 is negative"},
-    {"array longer than the file", [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(9).i32(1 << 28).u8({0x08})); },
+    {"array longer than the file",
+     [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(9).i32(1 << 28).u8({0x08})); },
      "runs past the end"},
     {"object array longer than any list",
      [](auto& rows) { Replace(rows, "LevelData[] 10", SaveTest::ObjectArrayHead(10, 1 << 30, "LevelData")); },
      "longer than any list of a saved game"},
     {"array of doubles", [](auto& rows) { Replace(rows, "Int32[] 9", Bytes().u8({0x0F}).i32(9).i32(0).u8({0x06})); },
      "primitive type 6 is not part"},
-    {"jagged array", [](auto& rows) { Replace(rows, "LevelData[] 10", Bytes().u8({0x07}).i32(10).u8({0x01}).i32(1).i32(0)); },
+    {"jagged array",
+     [](auto& rows) { Replace(rows, "LevelData[] 10", Bytes().u8({0x07}).i32(10).u8({0x01}).i32(1).i32(0)); },
      "array of kind 1"},
     {"null run longer than the slots left",
      [](auto& rows) {
@@ -391,7 +413,10 @@ const Mutation kMutations[] = {
      },
      "null run stands for member soundSettings"},
     {"list size beyond its array",
-     [](auto& rows) { Replace(rows, "List<VehicleStatus> 4", SaveTest::ListRecord(4, SaveTest::kListOfVehicleStatus, "VehicleStatus[]", 8, 1)); },
+     [](auto& rows) {
+       Replace(rows, "List<VehicleStatus> 4",
+               SaveTest::ListRecord(4, SaveTest::kListOfVehicleStatus, "VehicleStatus[]", 8, 1));
+     },
      "allPlayableVehicles._size is 1, outside its array of 0"},
     {"negative list size",
      [](auto& rows) { Replace(rows, "List<Int32> 5", SaveTest::ListRecord(5, SaveTest::kListOfInt32, "", 9, -2)); },
@@ -400,12 +425,19 @@ const Mutation kMutations[] = {
      [](auto& rows) { Replace(rows, "List<Int32> 5", SaveTest::ListRecord(5, SaveTest::kListOfInt32, "", 10)); },
      "unlockedColorIds._items refers to a LevelData[], not a Int32[]"},
     {"string prefix of six bytes",
-     [](auto& rows) { Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})); },
+     [](auto& rows) {
+       Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}));
+     },
      "prefix is longer than 5 bytes"},
     {"string length beyond 31 bits",
-     [](auto& rows) { Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0xFF, 0xFF, 0xFF, 0xFF, 0x0F})); },
+     [](auto& rows) {
+       Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}));
+     },
      "does not fit in 31 bits"},
-    {"string past the end", [](auto& rows) { Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0xFF, 0xFF, 0x03})); },
+    {"string past the end",
+     [](auto& rows) {
+       Replace(rows, "library 2", Bytes().u8({0x0C}).i32(2).u8({0xFF, 0xFF, 0x03}));
+     },
      "runs past the end"},
     {"string beyond the name cap",
      [](auto& rows) { Replace(rows, "library 2", SaveTest::LibraryRecord(2, std::string(2000, 'a'))); },
@@ -446,20 +478,23 @@ TEST(SaveReader, RefusesSharingThatWouldBlowUpTheCopy) {
   // 3000 list slots all naming one vehicle status whose body has 3000 areas: 9 million copies.
   const int n = 3000;
   auto rows = SaveTest::FreshRows();
-  Replace(rows, "List<VehicleStatus> 4", SaveTest::ListRecord(4, SaveTest::kListOfVehicleStatus, "VehicleStatus[]", 8, n));
+  Replace(rows, "List<VehicleStatus> 4",
+          SaveTest::ListRecord(4, SaveTest::kListOfVehicleStatus, "VehicleStatus[]", 8, n));
   Bytes array = SaveTest::ObjectArrayHead(8, n, "VehicleStatus");
   for (int i = 0; i < n; ++i) array.u8({0x09}).i32(20);
   Replace(rows, "VehicleStatus[] 8", array);
   Bytes status;
   status.u8({0x05}).i32(20).str("VehicleStatus").i32(7);
-  status.strs({"id", "unlocked", "visualDamage", "visualSkin", "unlockedPaintJobIds", "unlockedDecalIds", "unlockedWheelIds"});
+  status.strs(
+      {"id", "unlocked", "visualDamage", "visualSkin", "unlockedPaintJobIds", "unlockedDecalIds", "unlockedWheelIds"});
   status.u8({0x00, 0x00, 0x04, 0x04, 0x03, 0x03, 0x03}).u8({0x08, 0x01});
   status.str("VisualDamage").i32(2).str("VisualSkin").i32(2);
   status.strs({SaveTest::kListOfInt32, SaveTest::kListOfInt32, SaveTest::kListOfInt32}).i32(2);
   status.i32(1).u8({0x01}).u8({0x09}).i32(21).u8({0x0A}).u8({0x0A, 0x0A, 0x0A});
   Bytes damage;
   damage.u8({0x05}).i32(21).str("VisualDamage").i32(5);
-  damage.strs({"frontLeftWheelDamaged", "frontRightWheelDamaged", "backLeftWheelDamaged", "backRightWheelDamaged", "body"});
+  damage.strs(
+      {"frontLeftWheelDamaged", "frontRightWheelDamaged", "backLeftWheelDamaged", "backRightWheelDamaged", "body"});
   damage.u8({0x00, 0x00, 0x00, 0x00, 0x07}).u8({0x01, 0x01, 0x01, 0x01, 0x0B}).i32(2);
   damage.u8({0x00, 0x00, 0x00, 0x00}).u8({0x09}).i32(22);
   Bytes body = Bytes().u8({0x0F}).i32(22).i32(n).u8({0x0B});
@@ -476,7 +511,8 @@ TEST(SaveReader, RefusesABooleanOtherThanZeroOrOne) {
   auto rows = SaveTest::FreshRows();
   Bytes damage;
   damage.u8({0x05}).i32(21).str("VisualDamage").i32(5);
-  damage.strs({"frontLeftWheelDamaged", "frontRightWheelDamaged", "backLeftWheelDamaged", "backRightWheelDamaged", "body"});
+  damage.strs(
+      {"frontLeftWheelDamaged", "frontRightWheelDamaged", "backLeftWheelDamaged", "backRightWheelDamaged", "body"});
   damage.u8({0x00, 0x00, 0x00, 0x00, 0x07}).u8({0x01, 0x01, 0x01, 0x01, 0x0B}).i32(2);
   damage.u8({0x00, 0x02, 0x00, 0x00}).u8({0x0A});
   rows.insert(rows.end() - 1, Row{"damage", damage});
@@ -534,7 +570,8 @@ TEST(SaveReader, ReadsAnyOrderTheFormatAllows) {
   EXPECT_EQ(d.SoundSettings().masterVolume, 0.75f);
   EXPECT_EQ(d.SoundSettings().musicVolume, 0.25f);
   EXPECT_EQ(d.SoundSettings().sfxVolume, 0.5f);
-  EXPECT_EQ(std::vector<int32_t>(d.UnlockedColorIds().begin(), d.UnlockedColorIds().end()), (std::vector<int32_t>{9, 3}));
+  EXPECT_EQ(std::vector<int32_t>(d.UnlockedColorIds().begin(), d.UnlockedColorIds().end()),
+            (std::vector<int32_t>{9, 3}));
   EXPECT_EQ(d.UnlockedColorIds().Version(), 6);
   EXPECT_EQ(d.TaskData()[0].id, 5);
   EXPECT_EQ(d.TaskData()[0].variantId, 1);
