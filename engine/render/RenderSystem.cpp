@@ -156,6 +156,13 @@ void RenderSystem::Render() {
   if (cameras_.empty()) device.Clear(true, Color::Black(), true);
   for (Camera* c : cameras_) RenderCamera(*c, device, env);
 
+  // Overlays draw in pixels: give them this frame's screen size even when no camera drew (a loading frame).
+  FrameUniforms overlayUniforms = env;
+  overlayUniforms.width = Screen::Width();
+  overlayUniforms.height = Screen::Height();
+  overlayUniforms.stamp = ++stamp_;
+  device.SetFrameUniforms(overlayUniforms);
+
   OverlayCanvas canvas;
   canvas.device_ = &device;
   canvas.width_ = Screen::Width();

@@ -333,6 +333,14 @@ TEST_F(Shading, OverlaysDrawAfterEveryCameraAndItsFade) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
 }
 
+TEST_F(Shading, OverlaysDrawOnAFrameWithNoCamera) {
+  KORVANE_START_GL();  // a loading frame: the screen is cleared and only the overlay draws
+  render->AddOverlay([&](OverlayCanvas& c) { c.DrawRect(10, 20, 30, 40, Color(0, 1, 0)); }, 0);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(25, 40), Color32(0, 255, 0), 2));
+  EXPECT_TRUE(Near(Pixel(5, 40), Color32(0, 0, 0), 2));
+}
+
 TEST(ShaderSource, AVariantDefinesExactlyItsKeywords) {
   Shader* s = Shader::Find("Standard");
   std::string on = ComposeShaderSource(*s, s->VariantOf({"WORLD_BEND_ON"}), false, false);
