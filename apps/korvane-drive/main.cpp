@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   World world;
   Application app(world);
   if (!app.Start(options)) return 1;
+  UiRenderer ui(app.Renderer(), world);  // every canvas of the game draws through this
   TestScene::BuildBentRoad(world);
   if (!screenshot.empty() && options.maxFrames > 0) {
     // Drawn last on the final frame, so it reads the finished picture before the swap.

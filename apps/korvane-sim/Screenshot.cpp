@@ -10,6 +10,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 
 namespace Korvane::Sim {
@@ -29,6 +30,7 @@ Screenshot::Screenshot() = default;
 
 // The world it rendered is gone by now (it is made after this object), so it is not touched here.
 Screenshot::~Screenshot() {
+  ui_.reset();
   render_.reset();
   context_.reset();
 }
@@ -64,6 +66,7 @@ bool Screenshot::Begin(World& world) {
   render_ = std::make_unique<RenderSystem>(context_->CreateDevice());
   render_->SetDrawingEnabled(false);
   world.AddSystem(render_.get());
+  ui_ = std::make_unique<UiRenderer>(*render_, world);
   world_ = &world;
   if (RenderRegistry::Cameras().empty()) TestScene::BuildBentRoad(world);
   return true;

@@ -10,6 +10,7 @@ class World;
 class HeadlessRunner;
 class GraphicsContext;
 class RenderSystem;
+class UiRenderer;
 }  // namespace Korvane
 
 namespace Korvane::Sim {
@@ -35,6 +36,7 @@ class Screenshot {
   int width_ = 540, height_ = 960;
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<RenderSystem> render_;
+  std::unique_ptr<UiRenderer> ui_;  // canvases drawn over the picture
   World* world_ = nullptr;
 };
 
