@@ -55,7 +55,12 @@ int32_t ToInt(const Json& j, const std::string& where) {
 }
 
 float ToFloat(const Json& j, const std::string& where) {
-  if (j.is_number()) return static_cast<float>(j.get<double>());
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+      Throw(where, "the number " + j.dump() + " is out of a float's range");
+    return static_cast<float>(d);
+  }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();

@@ -1,5 +1,6 @@
 // The saved game as JSON, for players and support: classes and members by name, lists as their
-// elements. Packing accepts what dumping gives; members left out take a fresh game's values.
+// elements. Floats that are not numbers show as "NaN", "Infinity" and "-Infinity". Packing accepts
+// what dumping gives; members left out take a fresh game's values.
 #pragma once
 #include <memory>
 #include <string>

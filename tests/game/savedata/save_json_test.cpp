@@ -69,6 +69,7 @@ TEST(SaveJson, RefusesTextThatIsNotASavedGame) {
       {R"({"unlockedColorIds": {"a": 1}})", "unlockedColorIds: expected a list"},
       {R"({"levelData": [{"id": 1, "farthestDistance": true}]})", "levelData[0].farthestDistance"},
       {R"({"taskData": [{}, {}, {}, {}]})", "at most 3 task slots"},
+      {R"({"taskData": [{"time": 1e40}]})", "taskData[0].time: the number 1e+40 is out of a float's range"},
   };
   for (const Case& c : cases) {
     std::string error;
