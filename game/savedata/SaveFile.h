@@ -9,8 +9,9 @@
 
 namespace Korvane::Data {
 
-// No save of the game comes near this; a larger file is refused before it is read.
-constexpr size_t kMaxSaveFileBytes = 16u << 20;
+// A save of the whole catalogue is tens of kilobytes; a larger file is refused before it is read, which
+// also bounds what reading a hostile file can allocate (a few times its size).
+constexpr size_t kMaxSaveFileBytes = 4u << 20;
 
 struct SaveFileLoad {
   enum class Status { Loaded, Missing, Unreadable };
