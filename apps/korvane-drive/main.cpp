@@ -1,10 +1,10 @@
-// korvane-drive: the game window. Until the game's scenes exist it shows the bent-road test scene.
+// korvane-drive: the game window, straight into the game scene.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "content/testscene/BentRoadScene.h"
+#include "apps/korvane-drive/DriveGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   Application app(world);
   if (!app.Start(options)) return 1;
   UiRenderer ui(app.Renderer(), world);  // every canvas of the game draws through this
-  TestScene::BuildBentRoad(world);
+  Drive::DriveGame game;
+  if (!game.Begin(world)) return 1;
   if (!screenshot.empty() && options.maxFrames > 0) {
     // Drawn last on the final frame, so it reads the finished picture before the swap.
     app.Renderer().AddOverlay(

@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -63,6 +64,7 @@ void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings) {
   camera->nearClip = 0.5f;
   camera->farClip = settings.farClip;
   camera->clearMode = ClearMode::Sky;
+  camObj->AddComponent<AudioListener>();
 
   // Speed lines: pale streaks rushing past the edges of the view.
   SceneObject* linesObj = world.CreateObject("SpeedLines", camObj);

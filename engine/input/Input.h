@@ -45,6 +45,7 @@ enum class KeyCode : uint8_t {
   F,
   F11,
   F12,
+  R,
   Count
 };
 

@@ -26,7 +26,7 @@ constexpr KeyEntry KEYS[] = {{KeyCode::LeftArrow, "LeftArrow"}, {KeyCode::RightA
                              {KeyCode::Return, "Return"},       {KeyCode::A, "A"},
                              {KeyCode::D, "D"},                 {KeyCode::S, "S"},
                              {KeyCode::W, "W"},                 {KeyCode::P, "P"},
-                             {KeyCode::F, "F"}};
+                             {KeyCode::F, "F"},                 {KeyCode::R, "R"}};
 
 bool PhaseFromName(std::string_view name, TouchPhase& phase) {
   for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,

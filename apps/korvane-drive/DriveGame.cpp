@@ -1,0 +1,87 @@
+#include "apps/korvane-drive/DriveGame.h"
+
+#include "content/records/LevelContent.h"
+#include "content/scenes/GameScene.h"
+#include "content/vehicles/PlayableVehicles.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/World.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/GlobalGameInfo.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SceneLoadManager.h"
+#include "game/ui/LevelMainUI.h"
+#include "game/vehicles/TouchScript.h"
+
+namespace Korvane::Drive {
+
+// Lives on the persistent scene: R asks for a retry once the results would show, and a pause
+// (going to the background, minimising, closing) writes the run's touches.
+class DriveGame::Keys : public Component {
+ public:
+  DriveGame* game = nullptr;
+  void OnUpdate() override {
+    if (!Input::GetKeyDown(KeyCode::R)) return;
+    if (!manager) manager = GetWorld().FindObjectOfType<Management::LevelManager>();
+    if (manager && manager->levelUI && manager->levelUI->levelEndPopup.Shown()) manager->RetryLevel();
+  }
+  void OnApplicationPause(bool paused) override {
+    if (paused && game) game->SaveRecording();
+  }
+  void OnDestroy() override { game = nullptr; }
+
+ private:
+  Management::LevelManager* manager = nullptr;
+};
+
+DriveGame::DriveGame() = default;
+
+DriveGame::~DriveGame() {
+  if (recorder_ && !recorder_->Text().empty()) SaveRecording();
+  recorder_.reset();
+  audio_.reset();
+  physics_.reset();
+}
+
+bool DriveGame::Begin(World& world) {
+  world_ = &world;
+  std::string error;
+  if (!Content::LoadGameContent(error)) {
+    Log::Error("The game's content is broken: " + error);
+    return false;
+  }
+  physics_ = std::make_unique<PhysicsWorld>(world);
+  audio_ = std::make_unique<AudioSystem>(world);
+  Content::RegisterGameScenes(world);
+  world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
+  Management::SelectFirstLevel(Content::PlayableLevels());
+  Content::SelectPlayableVehicle();
+  // Until scenes are changed through the loader, the bend is switched on here.
+  Shader::EnableKeyword("WORLD_BEND_ON");
+  Shader::DisableKeyword("WORLD_BEND_OFF");
+  world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
+
+  if (Management::GlobalGameInfo* global = Management::GameManager::GlobalInfo())
+    if (!global->SaveFolderPath().empty())
+      recordingPath_ = Platform::JoinPath(global->SaveFolderPath(), RECORD_FILE_NAME);
+  recorder_ = std::make_unique<TouchRecorder>(world);
+  world.CreateObject("DriveGame")->AddComponent<Keys>()->game = this;
+  return true;
+}
+
+void DriveGame::SaveRecording() {
+  if (!recorder_ || recordingPath_.empty()) return;
+  std::string error;
+  if (!Platform::CreateDirectories(Platform::JoinPath(recordingPath_, ".."), &error) ||
+      !recorder_->Save(recordingPath_, &error))
+    Log::Warning("The run's touches could not be written to " + recordingPath_ + ": " + error);
+  else
+    Log::Info("The run's touches are in " + recordingPath_);
+}
+
+}  // namespace Korvane::Drive
