@@ -55,7 +55,9 @@ void RoadDrive::FrameBegin() {
   PlayerVehicle* player = manager_->Player();
   SceneObject* mover = player && player->Object().ActiveInHierarchy() ? &player->Object() : &rig_->Object();
   const float z = mover->Position().z;
-  if (mover == mover_ && std::fabs(z - lastZ_) < 1e-4f && !manager_->InitializingLevel()) {
+  // A crashed car is a free body at rest, not a car waiting to be driven.
+  const bool wrecked = player && mover == &player->Object() && player->Crashed();
+  if (mover == mover_ && std::fabs(z - lastZ_) < 1e-4f && !manager_->InitializingLevel() && !wrecked) {
     const float step = manager_->Level()->PlayerStartSpeed() * Time::DeltaTime();
     mover->Translate(Vector3(0, 0, step));
     driven_ += step;
