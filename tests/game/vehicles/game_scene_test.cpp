@@ -1,0 +1,189 @@
+// The game scene end to end: the selected car drives the level's road, the rig follows, phases
+// speed it up, a crash ends the attempt and a retry starts the next; and a run replays exactly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "content/records/LevelContent.h"
+#include "content/scenes/GameScene.h"
+#include "content/vehicles/PlayableVehicles.h"
+#include "content/vehicles/PlayerCar.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataPath.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SceneLoadManager.h"
+#include "game/road/Lane.h"
+#include "game/savedata/VehicleStatus.h"
+#include "game/skins/ShaderParamCache.h"
+#include "game/skins/SkinDataBase.h"
+#include "game/ui/LevelMainUI.h"
+#include "game/vehicles/Helicopter.h"
+#include "game/vehicles/PlayerControls.h"
+#include "game/vehicles/PlayerVehicle.h"
+
+namespace Korvane {
+namespace {
+
+constexpr float FRAME = 1.f / 60.f;
+
+class GameScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(Content::LoadGameContent(error)) << error;
+    dataDir = std::filesystem::temp_directory_path() /
+              ("korvane-drive-scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Start(1);
+  }
+  void TearDown() override {
+    Stop();
+    Platform::SetPersistentDataPathForTests("");
+    std::filesystem::remove_all(dataDir);
+  }
+
+  void Start(uint64_t seed) {
+    std::filesystem::remove_all(dataDir);
+    Platform::SetPersistentDataPathForTests(dataDir.string());
+    Time::Clock::Reset();
+    Random::Seed(seed);
+    Physics::ResetLayerNames();
+    Management::GameManager::Reset();
+    world = std::make_unique<World>();
+    physics = std::make_unique<PhysicsWorld>(*world);
+    input = std::make_unique<InputSystem>();
+    world->AddSystem(input.get());
+    Content::RegisterGameScenes(*world);
+    world->LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
+    Management::SelectFirstLevel(Content::PlayableLevels());
+    Content::SelectPlayableVehicle();
+    world->LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
+    Frame();
+    manager = world->FindObjectOfType<Management::LevelManager>();
+    ASSERT_NE(manager, nullptr);
+  }
+  void Stop() {
+    if (!world) return;
+    world->RemoveSystem(input.get());
+    physics.reset();
+    input.reset();
+    world.reset();
+    Management::GameManager::Reset();
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) world->Frame(FRAME);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  PlayerVehicle* Car() const { return manager->Player(); }
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<World> world;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<InputSystem> input;
+  Management::LevelManager* manager = nullptr;
+};
+
+TEST_F(GameScene, TheSelectedCarDrivesOffInItsSavedColoursWithTheRigBehind) {
+  ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+  PlayerVehicle* car = Car();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->info, &PlayerCar::Record());
+  ASSERT_NE(car->Status(), nullptr) << "registered in the saved game as the garage would";
+  EXPECT_EQ(car->Lane()->Number(), 3);
+  EXPECT_FLOAT_EQ(car->Speed(), manager->Level()->PlayerStartSpeed());
+  PropertyBlock block;
+  car->Renderer()->GetPropertyBlock(block);
+  const Color paint = block.GetColor(ShaderParamCache::Get().PaintJobColor1);
+  EXPECT_EQ(paint, PlayerCar::Skins().DefaultPaintJobColor1()->Color32().ToColor()) << "the skin is drawn";
+  const float z = car->Object().Position().z;
+  Frame(60);
+  EXPECT_NEAR(car->Object().Position().z - z, car->Speed(), 1.f);
+  Helicopter* rig = manager->helicopter;
+  ASSERT_NE(rig->gameCamera, nullptr);
+  const Vector3 toCar = car->Object().Position() - rig->Object().Position();
+  EXPECT_NEAR(toCar.z, -rig->offset.z, 2.f) << "behind the car";
+  EXPECT_GT(rig->Object().Position().y, 5.f) << "and above it";
+  EXPECT_EQ(world->FindObjectOfType<PlayerControls>()->gameCamera, rig->gameCamera);
+}
+
+TEST_F(GameScene, APhaseChangeRaisesTheTargetAndTheCarSpeedsUpToIt) {
+  ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+  const float start = Car()->TargetSpeed();
+  const int changes = manager->PhaseChangeCount();
+  ASSERT_TRUE(RunUntil([&] { return manager->PhaseChangeCount() > changes; }, 60 * 120));
+  EXPECT_GT(Car()->TargetSpeed(), start);
+  ASSERT_TRUE(RunUntil([&] { return Car()->Speed() >= Car()->TargetSpeed(); }, 120));
+}
+
+TEST_F(GameScene, ACrashEndsTheAttemptAndARetryStartsTheNextInTheMiddleLane) {
+  ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+  PlayerControls* controls = world->FindObjectOfType<PlayerControls>();
+  Car()->TryTurnLeft();
+  Frame(5);
+  Car()->Crash(true);
+  EXPECT_FALSE(controls->Enabled());
+  ASSERT_TRUE(RunUntil([&] { return manager->levelUI->levelEndPopup.Shown(); }));
+  manager->RetryLevel();
+  ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+  EXPECT_FALSE(Car()->Crashed());
+  EXPECT_TRUE(Car()->IsActive());
+  EXPECT_TRUE(controls->Enabled());
+  EXPECT_EQ(Car()->Lane()->Number(), 3);
+  EXPECT_FALSE(Car()->IsTurning());
+  EXPECT_FLOAT_EQ(Car()->Object().Position().x, 0.f);
+  EXPECT_TRUE(Car()->Rigidbody()->IsKinematic());
+  const float z = Car()->Object().Position().z;
+  Frame(30);
+  EXPECT_GT(Car()->Object().Position().z, z + 10.f) << "driving again";
+}
+
+TEST_F(GameScene, TheSameSeedAndTouchesGiveTheSameRunFrameForFrame) {
+  struct Sample {
+    Vector3 position;
+    float speed;
+    int lane;
+    bool operator==(const Sample&) const = default;
+  };
+  auto run = [&](std::vector<Sample>& out) {
+    for (int f = 0; f < 900; ++f) {
+      // A swipe to the right every 2.5 s, and one up in between.
+      const int t = f % 150;
+      const Vector2 at(270.f + (t == 91 || t == 92 ? 80.f * static_cast<float>(t - 90) : 0.f),
+                       300.f + (t == 31 ? 200.f : 0.f));
+      if (t == 30 || t == 90) input->InjectBegan(0, Vector2(270, 300));
+      if (t == 31 || t == 91 || t == 92) input->InjectMoved(0, at);
+      if (t == 33 || t == 94) input->InjectEnded(0, at);
+      Frame();
+      if (PlayerVehicle* car = Car())
+        out.push_back({car->Object().Position(), car->Speed(), car->Lane() ? car->Lane()->Number() : 0});
+    }
+  };
+  std::vector<Sample> first, second;
+  run(first);
+  Stop();
+  Start(1);
+  run(second);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_TRUE(first == second);
+  int laneChanges = 0;
+  for (size_t i = 1; i < first.size(); ++i) laneChanges += first[i].lane != first[i - 1].lane;
+  EXPECT_GE(laneChanges, 2) << "the run steered";
+}
+
+}  // namespace
+}  // namespace Korvane
