@@ -36,7 +36,7 @@ bool SizeArg(const char* text, int& out) {
 struct DriveSim::Bot {
   uint32_t state;
   int64_t nextGesture = 150;
-  int step = -1;          // frame within the current gesture; -1 when none
+  int step = -1;  // frame within the current gesture; -1 when none
   Vector2 start{0}, move{0};
   bool retried = false;
 
@@ -68,9 +68,12 @@ DriveSim::~DriveSim() {
 
 void DriveSim::Prescan(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--width") == 0) SizeArg(argv[i + 1], width_);
-    else if (std::strcmp(argv[i], "--height") == 0) SizeArg(argv[i + 1], height_);
-    else if (std::strcmp(argv[i], "--seed") == 0) seed_ = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--width") == 0)
+      SizeArg(argv[i + 1], width_);
+    else if (std::strcmp(argv[i], "--height") == 0)
+      SizeArg(argv[i + 1], height_);
+    else if (std::strcmp(argv[i], "--seed") == 0)
+      seed_ = std::strtoull(argv[i + 1], nullptr, 10);
   }
 }
 
@@ -172,9 +175,12 @@ void DriveSim::Render() {
     bot.nextGesture = next + bot.Between(45, 150);
   }
   const Vector2 at = bot.start + bot.move * static_cast<float>(std::min(bot.step, 3));
-  if (bot.step == 0) input_->InjectBegan(0, at);
-  else if (bot.step <= 3) input_->InjectMoved(0, at);
-  else input_->InjectEnded(0, at);
+  if (bot.step == 0)
+    input_->InjectBegan(0, at);
+  else if (bot.step <= 3)
+    input_->InjectMoved(0, at);
+  else
+    input_->InjectEnded(0, at);
   bot.step = bot.step >= 4 ? -1 : bot.step + 1;
 }
 
@@ -213,13 +219,13 @@ void DriveSim::WriteTrace() {
     n = std::snprintf(line, sizeof line, "{\"frame\":%lld}\n", static_cast<long long>(Time::FrameCount()));
   } else {
     const Vector3 p = car->Object().Position();
-    n = std::snprintf(line, sizeof line,
-                      "{\"frame\":%lld,\"x\":%.4f,\"y\":%.4f,\"z\":%.4f,\"lane\":%d,\"speed\":%.4f,\"targetSpeed\":%.4f,"
-                      "\"turning\":%s,\"jumping\":%s,\"crashed\":%s,\"phase\":%d}\n",
-                      static_cast<long long>(Time::FrameCount()), p.x, p.y, p.z, car->Lane() ? car->Lane()->Number() : 0,
-                      car->Speed(), car->TargetSpeed(), car->IsTurning() ? "true" : "false",
-                      car->IsJumping() ? "true" : "false", car->Crashed() ? "true" : "false",
-                      manager_->CurrentPhaseIndex());
+    n = std::snprintf(
+        line, sizeof line,
+        "{\"frame\":%lld,\"x\":%.4f,\"y\":%.4f,\"z\":%.4f,\"lane\":%d,\"speed\":%.4f,\"targetSpeed\":%.4f,"
+        "\"turning\":%s,\"jumping\":%s,\"crashed\":%s,\"phase\":%d}\n",
+        static_cast<long long>(Time::FrameCount()), p.x, p.y, p.z, car->Lane() ? car->Lane()->Number() : 0,
+        car->Speed(), car->TargetSpeed(), car->IsTurning() ? "true" : "false", car->IsJumping() ? "true" : "false",
+        car->Crashed() ? "true" : "false", manager_->CurrentPhaseIndex());
   }
   if (n > 0) std::fwrite(line, 1, static_cast<size_t>(std::min<int>(n, sizeof line - 1)), trace_);
 }

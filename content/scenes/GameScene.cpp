@@ -22,11 +22,16 @@ AnimatorControllerPtr ShakeController() {
     auto clip = std::make_shared<AnimationClip>("Shake");
     // A short decaying jolt, mostly sideways.
     clip->AddCurve("", TransformChannel::PositionX,
-                   AnimationCurve::Smooth({{0.f, 0.f}, {0.04f, 0.32f}, {0.1f, -0.26f}, {0.17f, 0.18f}, {0.25f, -0.1f},
-                                           {0.34f, 0.05f}, {0.45f, 0.f}}));
-    clip->AddCurve("", TransformChannel::PositionY,
-                   AnimationCurve::Smooth({{0.f, 0.f}, {0.05f, -0.2f}, {0.12f, 0.14f}, {0.2f, -0.08f}, {0.3f, 0.03f},
+                   AnimationCurve::Smooth({{0.f, 0.f},
+                                           {0.04f, 0.32f},
+                                           {0.1f, -0.26f},
+                                           {0.17f, 0.18f},
+                                           {0.25f, -0.1f},
+                                           {0.34f, 0.05f},
                                            {0.45f, 0.f}}));
+    clip->AddCurve("", TransformChannel::PositionY,
+                   AnimationCurve::Smooth(
+                       {{0.f, 0.f}, {0.05f, -0.2f}, {0.12f, 0.14f}, {0.2f, -0.08f}, {0.3f, 0.03f}, {0.45f, 0.f}}));
     clip->SetLength(0.45f);
     auto c = std::make_shared<AnimatorController>();
     c->AddParameter("Shake", AnimatorParameterType::Trigger);

@@ -15,7 +15,7 @@ struct CameraRigSettings {
   float fieldOfView = 66.f;  // vertical, degrees: the five lanes fill the portrait screen
   float pitch = 15.f;        // degrees down towards the road
   float farClip = 260.f;
-  float offsetY = 7.4f;      // rig above and behind the followed position: the car in the lower third
+  float offsetY = 7.4f;  // rig above and behind the followed position: the car in the lower third
   float offsetZ = -10.f;
 };
 

@@ -81,9 +81,10 @@ void SlantedPane(MeshBuilder& b, Vector2 a, Vector2 c, float inset, float halfWi
 
 void SideWindows(MeshBuilder& b, float side) {
   const float x = side * (CABIN_HALF_WIDTH + 0.006f);
-  const std::vector<Vector2> front{{0.70f, BODY_TOP + 0.07f}, {0.08f, 1.50f}, {-0.50f, 1.52f}, {-0.50f, BODY_TOP + 0.07f}};
-  const std::vector<Vector2> back{{-0.62f, BODY_TOP + 0.07f}, {-0.62f, 1.52f}, {-1.34f, 1.55f}, {-1.70f, 1.33f},
-                                  {-1.74f, BODY_TOP + 0.07f}};
+  const std::vector<Vector2> front{
+      {0.70f, BODY_TOP + 0.07f}, {0.08f, 1.50f}, {-0.50f, 1.52f}, {-0.50f, BODY_TOP + 0.07f}};
+  const std::vector<Vector2> back{
+      {-0.62f, BODY_TOP + 0.07f}, {-0.62f, 1.52f}, {-1.34f, 1.55f}, {-1.70f, 1.33f}, {-1.74f, BODY_TOP + 0.07f}};
   b.SetTransform(SideView());
   b.Extrusion(front, x - 0.004f, x + 0.004f);
   b.Extrusion(back, x - 0.004f, x + 0.004f);
@@ -148,10 +149,14 @@ int AreaOf(const Vector3& p) {
 
 Vector3 WheelCentre(int wheelIndex) {
   switch (wheelIndex) {
-    case 0: return {-WHEEL_X, WHEEL_RADIUS, FRONT_AXLE};
-    case 1: return {WHEEL_X, WHEEL_RADIUS, FRONT_AXLE};
-    case 2: return {WHEEL_X, WHEEL_RADIUS, BACK_AXLE};
-    default: return {-WHEEL_X, WHEEL_RADIUS, BACK_AXLE};
+    case 0:
+      return {-WHEEL_X, WHEEL_RADIUS, FRONT_AXLE};
+    case 1:
+      return {WHEEL_X, WHEEL_RADIUS, FRONT_AXLE};
+    case 2:
+      return {WHEEL_X, WHEEL_RADIUS, BACK_AXLE};
+    default:
+      return {-WHEEL_X, WHEEL_RADIUS, BACK_AXLE};
   }
 }
 

@@ -1,7 +1,6 @@
 #include "content/vehicles/PlayerCar.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/audio/GameSounds.h"
@@ -49,8 +48,10 @@ TexturePtr PaintMask() {
   for (int y = 0; y < H; ++y) {
     float v = (static_cast<float>(y) + 0.5f) / H;  // height over 1.7 m
     Color32 c(255, 0, 0, 255);
-    if (v > 0.905f) c = Color32(0, 0, 255, 255);
-    else if (v > 0.50f && v < 0.545f) c = Color32(0, 255, 0, 255);
+    if (v > 0.905f)
+      c = Color32(0, 0, 255, 255);
+    else if (v > 0.50f && v < 0.545f)
+      c = Color32(0, 255, 0, 255);
     for (int x = 0; x < W; ++x) tex->SetPixel(x, y, c);
   }
   tex->Apply();
@@ -73,12 +74,11 @@ ReferenceColor MakeColor(int id, const char* name, uint32_t hex, float reflectiv
 }
 
 const Colors& DefaultColors() {
-  static const Colors colors{
-      MakeColor(1, "Sunflower", 0xFFC83D, 0.7f), MakeColor(2, "Ink", 0x1E2230, 0.4f),
-      MakeColor(3, "Chalk", 0xF2F2E9, 0.6f),     MakeColor(4, "Silver", 0xC9CED6, 1.0f),
-      MakeColor(5, "Graphite", 0x3A3F4B, 0.5f),  MakeColor(6, "Frost", 0xE8ECF0, 1.0f),
-      MakeColor(7, "Smoke", 0x1B2633, 1.0f),     MakeColor(8, "Warm White", 0xFFF4D6, 0.f),
-      MakeColor(9, "Brake Red", 0xFF2A2A, 0.f),  MakeColor(10, "Ink Decal", 0x1E2230, 0.4f)};
+  static const Colors colors{MakeColor(1, "Sunflower", 0xFFC83D, 0.7f), MakeColor(2, "Ink", 0x1E2230, 0.4f),
+                             MakeColor(3, "Chalk", 0xF2F2E9, 0.6f),     MakeColor(4, "Silver", 0xC9CED6, 1.0f),
+                             MakeColor(5, "Graphite", 0x3A3F4B, 0.5f),  MakeColor(6, "Frost", 0xE8ECF0, 1.0f),
+                             MakeColor(7, "Smoke", 0x1B2633, 1.0f),     MakeColor(8, "Warm White", 0xFFF4D6, 0.f),
+                             MakeColor(9, "Brake Red", 0xFF2A2A, 0.f),  MakeColor(10, "Ink Decal", 0x1E2230, 0.4f)};
   return colors;
 }
 
@@ -139,7 +139,8 @@ Assets& SharedAssets() {
     s.body = CarMeshes::BuildBody();
     // Every vertex on the body bone; the bind pose undoes the bone's rest pose in the car's space.
     s.body.mesh->SetBoneIndices(std::vector<uint8_t>(s.body.mesh->VertexCount(), 0));
-    s.body.mesh->SetBindPoses({glm::inverse(glm::translate(Matrix4(1.f), BONE_POSITION) * glm::mat4_cast(BoneRestRotation()))});
+    s.body.mesh->SetBindPoses(
+        {glm::inverse(glm::translate(Matrix4(1.f), BONE_POSITION) * glm::mat4_cast(BoneRestRotation()))});
     s.tyre = CarMeshes::BuildTyre();
     s.shadow = CarMeshes::BuildShadow();
     s.paint = Material::Create(VehiclePaint::PAINT_SHADER, "PlayerCarPaint");
@@ -280,7 +281,9 @@ void Build(SceneObject& root) {
   vehicle->abilitySpawnPointFront = front;
   vehicle->abilitySpawnPointTop = top;
   vehicle->bodyBone = bone;
-  auto rayOrigin = [&](float x, float z) { return bone->InverseTransformPoint(root.TransformPoint(Vector3(x, 0.65f, z))); };
+  auto rayOrigin = [&](float x, float z) {
+    return bone->InverseTransformPoint(root.TransformPoint(Vector3(x, 0.65f, z)));
+  };
   vehicle->leftRayOrigin1 = rayOrigin(-0.98f, 1.9f);
   vehicle->leftRayOrigin2 = rayOrigin(-0.98f, 0.f);
   vehicle->leftRayOrigin3 = rayOrigin(-0.98f, -1.9f);
@@ -317,8 +320,8 @@ void Build(SceneObject& root) {
     wheel->tyreRenderer = tyreRenderer;
     SceneObject* c = Child(root, (std::string(WHEEL_NAMES[i]) + "Collider").c_str(), centre);
     c->SetTag("WheelCollider");
-    wheel->wheelCollider = Box(*c, Vector3(CarMeshes::WHEEL_WIDTH, 2 * CarMeshes::WHEEL_RADIUS, 2 * CarMeshes::WHEEL_RADIUS),
-                               playerLayer);
+    wheel->wheelCollider =
+        Box(*c, Vector3(CarMeshes::WHEEL_WIDTH, 2 * CarMeshes::WHEEL_RADIUS, 2 * CarMeshes::WHEEL_RADIUS), playerLayer);
     wheel->wheelCollider->SetMaterial(&a.rubber);
     damage->wheels.push_back(wheel);
     spin->wheels.push_back(w);

@@ -21,7 +21,7 @@ namespace Korvane::PlayerCar {
 inline constexpr const char* TEMPLATE_NAME = "PlayerCar";
 constexpr float LANE_CHANGE_TIME = 0.26f;  // seconds
 constexpr float JUMP_TIME = 0.9f;
-constexpr float JUMP_HEIGHT = 2.4f;        // metres
+constexpr float JUMP_HEIGHT = 2.4f;  // metres
 constexpr float LEAN_DEGREES = 7.f;
 
 // The authored records of the car, made once per process.

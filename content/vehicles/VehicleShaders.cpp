@@ -117,10 +117,15 @@ void Register() {
   paint.kind = ShaderKind::World;
   paint.fragment = std::string(SHINE) + PAINT_FRAGMENT;
   paint.keywords = {{"_", "DECAL_1_ON"}, {"_", "DECAL_2_ON"}, {"_", "DECAL_3_ON"}};
-  paint.defaults = {{"_PaintJobColor1", grey},      {"_PaintJobColor2", grey},      {"_PaintJobColor3", grey},
-                    {"_PaintJobReflection1", Vector4(0.5f)}, {"_PaintJobReflection2", Vector4(0.5f)},
-                    {"_PaintJobReflection3", Vector4(0.5f)}, {"_GlassColor", dark},
-                    {"_EmissionColor1", Vector4(1, 0.95f, 0.8f, 1)}, {"_EmissionColor2", Vector4(0.9f, 0.1f, 0.1f, 1)}};
+  paint.defaults = {{"_PaintJobColor1", grey},
+                    {"_PaintJobColor2", grey},
+                    {"_PaintJobColor3", grey},
+                    {"_PaintJobReflection1", Vector4(0.5f)},
+                    {"_PaintJobReflection2", Vector4(0.5f)},
+                    {"_PaintJobReflection3", Vector4(0.5f)},
+                    {"_GlassColor", dark},
+                    {"_EmissionColor1", Vector4(1, 0.95f, 0.8f, 1)},
+                    {"_EmissionColor2", Vector4(0.9f, 0.1f, 0.1f, 1)}};
   Shader::Register(std::move(paint));
 
   ShaderDesc wheel;

@@ -38,11 +38,16 @@ std::vector<Color32>& Damage::VertexColors() {
 
 std::string_view Damage::GetNameFromWheelIndex(WheelIndex wheel) {
   switch (wheel) {
-    case WheelIndex::FrontLeft: return "FrontLeftWheel";
-    case WheelIndex::FrontRight: return "FrontRightWheel";
-    case WheelIndex::BackRight: return "BackRightWheel";
-    case WheelIndex::BackLeft: return "BackLeftWheel";
-    default: return "";
+    case WheelIndex::FrontLeft:
+      return "FrontLeftWheel";
+    case WheelIndex::FrontRight:
+      return "FrontRightWheel";
+    case WheelIndex::BackRight:
+      return "BackRightWheel";
+    case WheelIndex::BackLeft:
+      return "BackLeftWheel";
+    default:
+      return "";
   }
 }
 
@@ -83,7 +88,8 @@ bool Damage::TryWriteVertexColors(const DamageGroup& group, uint8_t rgbColor) {
   const Color32& c = colors[static_cast<size_t>(first)];
   if (c.r + c.g + c.b == 3 * rgbColor) return false;
   for (int i : group.vertexColorIndexes)
-    if (i >= 0 && i < static_cast<int>(colors.size())) colors[static_cast<size_t>(i)] = Color32(rgbColor, rgbColor, rgbColor, 255);
+    if (i >= 0 && i < static_cast<int>(colors.size()))
+      colors[static_cast<size_t>(i)] = Color32(rgbColor, rgbColor, rgbColor, 255);
   return true;
 }
 
@@ -138,7 +144,8 @@ void Damage::ApplyBodyDamageAllNoVertexColor(Data::VisualDamage* status, float a
   if (!status) return;
   for (int i = 0; i < status->BodyCount(); ++i) {
     status->SetDamage(i, amount);
-    if (const DamageGroup* group = Group(i); group && renderer) renderer->SetBlendShapeWeight(group->BlendShapeIndex(), amount);
+    if (const DamageGroup* group = Group(i); group && renderer)
+      renderer->SetBlendShapeWeight(group->BlendShapeIndex(), amount);
   }
 }
 

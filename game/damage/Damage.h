@@ -35,7 +35,7 @@ class Damage : public Component {
   inline static const char* TYRE_EFFECTOR_TAG = "TyreEffector";
 
   // Class-wide.
-  static Event<Vector3>& OnTyreBustEvent();          // the wheel's world position
+  static Event<Vector3>& OnTyreBustEvent();         // the wheel's world position
   static Event<Wheel*>& RequestWheelSparksEvent();  // a grinding wheel without sparks
 
   // Authored.

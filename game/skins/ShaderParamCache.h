@@ -13,8 +13,8 @@ struct ShaderParamCache {
   int Color1, Color2, Color3;
   int Reflection1, Reflection2, Reflection3;
   int PaintJobReflection1, PaintJobReflection2, PaintJobReflection3;
-  int Decal1Reflection1, Decal1Reflection2, Decal1Reflection3, Decal2Reflection1, Decal2Reflection2,
-      Decal2Reflection3, Decal3Reflection1, Decal3Reflection2, Decal3Reflection3;
+  int Decal1Reflection1, Decal1Reflection2, Decal1Reflection3, Decal2Reflection1, Decal2Reflection2, Decal2Reflection3,
+      Decal3Reflection1, Decal3Reflection2, Decal3Reflection3;
   int TurnAmount, Amount;
 
   static const ShaderParamCache& Get();

@@ -8,15 +8,18 @@ float StoppingDistance(const Vector3& position, const Vector3& stopPosition, Flo
   float p = crossing ? position.x : position.z;
   float s = crossing ? stopPosition.x : stopPosition.z;
   switch (direction) {
-    case Flow::Positive: return p - s;
-    case Flow::Negative: return s - p;
-    case Flow::Random: break;
+    case Flow::Positive:
+      return p - s;
+    case Flow::Negative:
+      return s - p;
+    case Flow::Random:
+      break;
   }
   return 0.f;
 }
 
-float NextSpeed(float speed, float targetSpeed, DriveState state, float acceleration, float stoppingDistance,
-                float dt, float& decceleration) {
+float NextSpeed(float speed, float targetSpeed, DriveState state, float acceleration, float stoppingDistance, float dt,
+                float& decceleration) {
   if (state == DriveState::Stop) {
     // A distance of exactly 0 gives an infinite deceleration; the clamp below turns it into a standstill.
     decceleration = std::fabs(speed * speed / (2.f * stoppingDistance) - speed * dt);

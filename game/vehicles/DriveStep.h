@@ -21,8 +21,8 @@ float StoppingDistance(const Vector3& position, const Vector3& stopPosition, Flo
 
 // Speed after one step of dt. Driving adds acceleration * dt; stopping takes off
 // |speed^2 / (2d) - speed * dt| * dt (written to decceleration). The result lies in 0..targetSpeed.
-float NextSpeed(float speed, float targetSpeed, DriveState state, float acceleration, float stoppingDistance,
-                float dt, float& decceleration);
+float NextSpeed(float speed, float targetSpeed, DriveState state, float acceleration, float stoppingDistance, float dt,
+                float& decceleration);
 
 // The root-motion displacement with its travel component (x on a crossing lane, z otherwise)
 // replaced by +-speed * dt; Random keeps the animation's value.

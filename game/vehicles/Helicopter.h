@@ -21,7 +21,7 @@ class Helicopter : public Component {
   Korvane::Camera* gameCamera = nullptr;
   ParticleSystem* speedLines = nullptr;
   Animator* cameraShakeAnimator = nullptr;
-  Vector3 offset{0, 7, -9};  // rig position relative to the followed position
+  Vector3 offset{0, 7, -9};   // rig position relative to the followed position
   float cameraFarClip = 300;  // used when there is no camera
 
   PlayerVehicle* Target() const { return target; }

@@ -15,7 +15,8 @@ void PlayerControls::OnCreate() { abilityManager = Object().GetComponent<Ability
 Vector3 PlayerControls::ScreenMovementToWorld(const Vector2& pixels) const {
   const Korvane::Camera* camera = gameCamera ? gameCamera : Korvane::Camera::Main();
   if (!camera) return Vector3(0);
-  const Vector3 c(static_cast<float>(camera->PixelWidth()) * 0.5f, static_cast<float>(camera->PixelHeight()) * 0.5f, 1.f);
+  const Vector3 c(static_cast<float>(camera->PixelWidth()) * 0.5f, static_cast<float>(camera->PixelHeight()) * 0.5f,
+                  1.f);
   return camera->ScreenToWorldPoint(c + Vector3(pixels, 0.f)) - camera->ScreenToWorldPoint(c);
 }
 
@@ -34,8 +35,10 @@ void PlayerControls::TryTap() {
 void PlayerControls::OnUpdate() {
   if (!playerVehicle) return;
   if (Input::TouchCount() > 0) HandleTouch(Input::GetTouch(0));
-  if (fingerId == -1) tapDownTime = 0;
-  else tapDownTime += Time::DeltaTime();
+  if (fingerId == -1)
+    tapDownTime = 0;
+  else
+    tapDownTime += Time::DeltaTime();
   if (keyboard) HandleKeys();
 }
 
@@ -71,7 +74,8 @@ void PlayerControls::HandleTouch(const Touch& touch) {
       break;
     }
     case TouchPhase::Stationary:
-    case TouchPhase::Cancelled: break;
+    case TouchPhase::Cancelled:
+      break;
   }
 }
 
@@ -80,9 +84,12 @@ void PlayerControls::HandleKeys() {
   const bool right = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D);
   const bool up = Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W);
   if ((left || right || up) && CanSwipe()) {
-    if (up) playerVehicle->Jump();
-    else if (right) playerVehicle->TryTurnRight();
-    else playerVehicle->TryTurnLeft();
+    if (up)
+      playerVehicle->Jump();
+    else if (right)
+      playerVehicle->TryTurnRight();
+    else
+      playerVehicle->TryTurnLeft();
   }
   if (Input::GetKeyDown(KeyCode::Space) && !playerVehicle->IsTurning()) TryTap();
 }

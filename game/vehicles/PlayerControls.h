@@ -16,9 +16,9 @@ class PlayerControls : public Component {
  public:
   static constexpr float SWIPE_WORLD_DISTANCE = 0.05f;  // world units of movement in one frame
 
-  float tapTimeRange = 0.2f;          // seconds: the longest touch that counts as a tap
+  float tapTimeRange = 0.2f;              // seconds: the longest touch that counts as a tap
   Korvane::Camera* gameCamera = nullptr;  // turns screen movement into world movement
-  bool keyboard = true;               // the desktop keys stand in for swipes and taps
+  bool keyboard = true;                   // the desktop keys stand in for swipes and taps
 
   void SetPlayerVehicle(PlayerVehicle* vehicle) { playerVehicle = vehicle; }
   PlayerVehicle* Vehicle() const { return playerVehicle; }

@@ -88,7 +88,8 @@ void RoadVehicle::Crash(bool playCrashSound) {
   RigidBody* body = Rigidbody();
   if (animator && body && animator->GetBool(ID().jumped)) {
     Vector3 v = body->Velocity();
-    body->SetVelocity(Vector3(v.x, Math::Clamp(v.y, 0.f, JUMP_CRASH_MAX_UP), Math::Clamp(v.z, 0.f, JUMP_CRASH_MAX_FORWARD)));
+    body->SetVelocity(
+        Vector3(v.x, Math::Clamp(v.y, 0.f, JUMP_CRASH_MAX_UP), Math::Clamp(v.z, 0.f, JUMP_CRASH_MAX_FORWARD)));
     body->SetAngularVelocity(body->AngularVelocity() + JUMP_CRASH_SPIN);
   }
   speed = 0;

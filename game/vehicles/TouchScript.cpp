@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <span>
-
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "engine/platform/Files.h"
 #include "engine/time/Time.h"
@@ -20,17 +19,24 @@ struct KeyEntry {
   KeyCode key;
   const char* name;
 };
-constexpr KeyEntry KEYS[] = {{KeyCode::LeftArrow, "LeftArrow"}, {KeyCode::RightArrow, "RightArrow"},
-                             {KeyCode::UpArrow, "UpArrow"},     {KeyCode::DownArrow, "DownArrow"},
-                             {KeyCode::Space, "Space"},         {KeyCode::Escape, "Escape"},
-                             {KeyCode::Return, "Return"},       {KeyCode::A, "A"},
-                             {KeyCode::D, "D"},                 {KeyCode::S, "S"},
-                             {KeyCode::W, "W"},                 {KeyCode::P, "P"},
-                             {KeyCode::F, "F"},                 {KeyCode::R, "R"}};
+constexpr KeyEntry KEYS[] = {{KeyCode::LeftArrow, "LeftArrow"},
+                             {KeyCode::RightArrow, "RightArrow"},
+                             {KeyCode::UpArrow, "UpArrow"},
+                             {KeyCode::DownArrow, "DownArrow"},
+                             {KeyCode::Space, "Space"},
+                             {KeyCode::Escape, "Escape"},
+                             {KeyCode::Return, "Return"},
+                             {KeyCode::A, "A"},
+                             {KeyCode::D, "D"},
+                             {KeyCode::S, "S"},
+                             {KeyCode::W, "W"},
+                             {KeyCode::P, "P"},
+                             {KeyCode::F, "F"},
+                             {KeyCode::R, "R"}};
 
 bool PhaseFromName(std::string_view name, TouchPhase& phase) {
-  for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
-                       TouchPhase::Cancelled})
+  for (TouchPhase p :
+       {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Cancelled})
     if (name == TouchScript::PhaseName(p)) {
       phase = p;
       return true;
@@ -107,11 +113,16 @@ bool ParseLine(std::string_view text, TouchRecord& r, std::string& why) {
 
 const char* TouchScript::PhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Cancelled: return "Cancelled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Cancelled:
+      return "Cancelled";
   }
   return "Cancelled";
 }
@@ -153,7 +164,8 @@ bool TouchScript::Parse(std::string_view text, std::vector<TouchRecord>& out, st
     out.push_back(r);
   }
   // Lines may come in any order; within a frame they keep theirs.
-  std::stable_sort(out.begin(), out.end(), [](const TouchRecord& a, const TouchRecord& b) { return a.frame < b.frame; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const TouchRecord& a, const TouchRecord& b) { return a.frame < b.frame; });
   return true;
 }
 
@@ -161,9 +173,14 @@ bool TouchScript::Load(const std::string& path, std::vector<TouchRecord>& out, s
   std::vector<uint8_t> bytes;
   std::string why;
   switch (Platform::ReadWholeFile(path, MAX_BYTES, bytes, &why)) {
-    case Platform::ReadStatus::Ok: break;
-    case Platform::ReadStatus::Missing: error = path + ": no such file"; return false;
-    case Platform::ReadStatus::Failed: error = path + ": " + why; return false;
+    case Platform::ReadStatus::Ok:
+      break;
+    case Platform::ReadStatus::Missing:
+      error = path + ": no such file";
+      return false;
+    case Platform::ReadStatus::Failed:
+      error = path + ": " + why;
+      return false;
   }
   std::string lineError;
   if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out, lineError)) {
@@ -192,11 +209,20 @@ void TouchPlayer::Feed(int64_t frame) {
       continue;
     }
     switch (r.phase) {
-      case TouchPhase::Began: input_.InjectBegan(r.finger, r.position); break;
-      case TouchPhase::Moved: input_.InjectMoved(r.finger, r.position); break;
-      case TouchPhase::Ended: input_.InjectEnded(r.finger, r.position); break;
-      case TouchPhase::Cancelled: input_.InjectCancelled(r.finger); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Began:
+        input_.InjectBegan(r.finger, r.position);
+        break;
+      case TouchPhase::Moved:
+        input_.InjectMoved(r.finger, r.position);
+        break;
+      case TouchPhase::Ended:
+        input_.InjectEnded(r.finger, r.position);
+        break;
+      case TouchPhase::Cancelled:
+        input_.InjectCancelled(r.finger);
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
 }

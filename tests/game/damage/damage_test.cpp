@@ -30,7 +30,8 @@ class DamageModel : public DriveWorld {
     return D().DamageMesh()->Colors()[static_cast<size_t>(g.GetColorIndex(0))].r;
   }
   float Weight(int area) const {
-    return D().BodyRenderer()->GetBlendShapeWeight(D().Info()->damageGroups[static_cast<size_t>(area)].BlendShapeIndex());
+    return D().BodyRenderer()->GetBlendShapeWeight(
+        D().Info()->damageGroups[static_cast<size_t>(area)].BlendShapeIndex());
   }
   Wheel& WheelAt(WheelIndex index) const { return *D().wheels[static_cast<size_t>(index)]; }
 };

@@ -8,12 +8,12 @@
 
 #include "content/vehicles/PlayerCar.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/damage/Damage.h"

@@ -47,15 +47,17 @@ TEST(CarMeshes, VerticesAtOnePlaceShareAnAreaSoADentNeverTearsTheBody) {
     for (int i : body.groups[g].vertexColorIndexes) area[static_cast<size_t>(i)] = static_cast<int>(g);
   for (size_t i = 0; i < v.size(); ++i)
     for (size_t j = i + 1; j < v.size(); ++j)
-      if (glm::length(v[i] - v[j]) < 1e-5f) ASSERT_EQ(area[i], area[j]) << "vertices " << i << " and " << j;
+      if (glm::length(v[i] - v[j]) < 1e-5f) {
+        ASSERT_EQ(area[i], area[j]) << "vertices " << i << " and " << j;
+      }
 }
 
 TEST(CarMeshes, TheBodyCarriesPaintGlassLightsAndTrimAndNoDamageMarks) {
   CarMeshes::Body body = CarMeshes::BuildBody();
   std::set<int> kinds;
   for (const Vector2& uv : body.mesh->UV()) kinds.insert(static_cast<int>(std::floor(uv.x)));
-  for (int k : {VehiclePaint::Paint, VehiclePaint::Glass, VehiclePaint::Light1, VehiclePaint::Light2,
-                VehiclePaint::Trim})
+  for (int k :
+       {VehiclePaint::Paint, VehiclePaint::Glass, VehiclePaint::Light1, VehiclePaint::Light2, VehiclePaint::Trim})
     EXPECT_TRUE(kinds.count(k)) << "kind " << k;
   for (const Color32& c : body.mesh->Colors()) ASSERT_EQ(c.r + c.g + c.b, 0);
   // A car about 4.2 m long, 2 m wide and 1.6 m tall, standing on y = 0.3 above the road.

@@ -1,9 +1,10 @@
 // The camera rig: its follow step after the frame's updates, the speed-line rate and the shake.
+#include "game/vehicles/Helicopter.h"
+
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameScene.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/vehicles/Helicopter.h"
 #include "tests/game/vehicles/DriveTestKit.h"
 
 namespace Korvane {
@@ -65,9 +66,8 @@ TEST_F(CameraRig, SpeedLinesStartAtTheRawRateAndTakeTheKeptRateAtTheNextFollow) 
   struct Case {
     float speed, start, max, first, next;
   };
-  const Case cases[] = {{45, 35, 60, 10.f / 60.f, 10.f / 60.f + 0.35f},
-                        {30, 35, 60, 0.f, 0.35f},
-                        {100, 35, 60, 65.f / 60.f, 1.f}};
+  const Case cases[] = {
+      {45, 35, 60, 10.f / 60.f, 10.f / 60.f + 0.35f}, {30, 35, 60, 0.f, 0.35f}, {100, 35, 60, 65.f / 60.f, 1.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     rig->PlaySpeedLines(c.speed, c.start, c.max);
@@ -94,8 +94,8 @@ TEST_F(CameraRig, PausedTheSmoothingWaitsAndInSlowMotionItIsScaled) {
   float scaled = rig->VelocityZ() * 0.5f;
   const Vector3 from = Rig();
   Frame();
-  EXPECT_FLOAT_EQ(Rig().z, Math::SmoothDamp(from.z, Position().z + rig->offset.z, scaled, Helicopter::FOLLOW_TIME_Z,
-                                             FRAME * 0.5f));
+  EXPECT_FLOAT_EQ(
+      Rig().z, Math::SmoothDamp(from.z, Position().z + rig->offset.z, scaled, Helicopter::FOLLOW_TIME_Z, FRAME * 0.5f));
   Time::SetTimeScale(1);
   Time::SetFixedDeltaTime(Time::DEFAULT_FIXED_STEP);
 }

@@ -79,8 +79,10 @@ TEST_F(Driving, ALaneChangeEndsOnTheCentreLineAtRoadHeightHeadingStraight) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " towards " << c.direction);
     SpawnInLane(c.from, 40, Position().z);
     Frame();
-    if (c.direction < 0) car->TryTurnLeft();
-    else car->TryTurnRight();
+    if (c.direction < 0)
+      car->TryTurnLeft();
+    else
+      car->TryTurnRight();
     ASSERT_TRUE(RunUntil([&] { return !car->IsTurning(); }));
     Frame();
     EXPECT_EQ(LaneNumber(), c.from + c.direction);

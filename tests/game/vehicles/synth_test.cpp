@@ -1,10 +1,11 @@
+#include "content/audio/Synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
 #include "content/audio/GameSounds.h"
-#include "content/audio/Synth.h"
 
 namespace Korvane {
 namespace {
@@ -24,8 +25,8 @@ float Rms(const std::vector<float>& s) {
 
 TEST(Synth, EverySoundIsAudibleNeverClipsAndLoopsWhereItMust) {
   const SoundCase cases[] = {
-      {"engine", Synth::EngineHum, 0.5f, 2.f, true},       {"whoosh", Synth::LaneWhoosh, 0.2f, 0.8f, false},
-      {"crash", Synth::Crash, 0.5f, 2.f, false},           {"grind", Synth::WheelGrind, 0.3f, 1.f, true},
+      {"engine", Synth::EngineHum, 0.5f, 2.f, true}, {"whoosh", Synth::LaneWhoosh, 0.2f, 0.8f, false},
+      {"crash", Synth::Crash, 0.5f, 2.f, false},     {"grind", Synth::WheelGrind, 0.3f, 1.f, true},
       {"burst", Synth::TyreBurst, 0.2f, 1.f, false},
   };
   for (const SoundCase& c : cases) {
