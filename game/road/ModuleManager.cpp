@@ -74,6 +74,7 @@ void ModuleManager::Initialize(Level* level) {
   }
   activeRoad_ = std::make_unique<Road>(*level);
   nextRoad_ = std::make_unique<Road>(*level);
+  InitializeLaneObjects(*level);
 }
 
 void ModuleManager::BeginModuleGeneration(const Vector3& relative, Phase* phase) {
