@@ -12,29 +12,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// stable_sort's temporary buffer uses the nothrow form; it must pair with the delete below.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Korvane {
 namespace {
@@ -99,13 +83,13 @@ void BM_AnimatorsInPhysicsSteps(benchmark::State& state) {
     d->direction = i % 2 ? 1 : -1;
   }
   for (int i = 0; i < 120; ++i) world.Frame(1.f / 60.f);
-  long long before = allocations.load();
+  long long before = AllocationCounter::Count();
   long long frames = 0;
   for (auto _ : state) {
     world.Frame(1.f / 60.f);
     ++frames;
   }
-  long long allocs = allocations.load() - before;
+  long long allocs = AllocationCounter::Count() - before;
   state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocs) / frames : 0;
   std::printf("animators: 300 in physics steps, %lld frames, %lld allocations once warm\n", frames, allocs);
 }
@@ -142,7 +126,7 @@ void AudioFrames(benchmark::State& state, AudioBackendKind kind) {
     ++frame;
   };
   for (int i = 0; i < 120; ++i) step();
-  long long before = allocations.load();
+  long long before = AllocationCounter::Count();
   long long frames = 0;
   float rms = 0;
   for (auto _ : state) {
@@ -150,7 +134,7 @@ void AudioFrames(benchmark::State& state, AudioBackendKind kind) {
     rms += audio.LastOutputRms();
     ++frames;
   }
-  long long allocs = allocations.load() - before;
+  long long allocs = AllocationCounter::Count() - before;
   state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocs) / frames : 0;
   state.counters["busyVoices"] = audio.BusyVoiceCount();
   std::printf("audio (%s): %lld frames, %lld allocations once warm, %d busy voices, mean output RMS %.3f\n",

@@ -7,31 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace Korvane {
 namespace {
@@ -75,13 +54,13 @@ void BM_CoreFrame(benchmark::State& state) {
   });
   world.LoadSceneNow(0);
   for (int i = 0; i < 120; ++i) world.Frame(1.f / 60.f);  // warm up
-  long long before = allocations.load();
+  long long before = AllocationCounter::Count();
   long long frames = 0;
   for (auto _ : state) {
     world.Frame(1.f / 60.f);
     ++frames;
   }
-  long long allocs = allocations.load() - before;
+  long long allocs = AllocationCounter::Count() - before;
   state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocs) / frames : 0;
   state.counters["routines"] = world.Routines().RunningCount();
   std::printf("core loop: %lld frames, %lld allocations once warm (%.4f per frame)\n", frames, allocs,

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "content/testscene/BentRoadScene.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsContext.h"
@@ -22,25 +23,6 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Korvane {
 namespace {
@@ -78,14 +60,14 @@ void BuildCrowd(World& world) {
 void RunFrames(benchmark::State& state, World& world, RenderSystem& render, bool finish) {
   world.AddSystem(&render);
   for (int i = 0; i < 30; ++i) world.Frame(1.f / 60.f);  // warm: uploads, compiles, capacities
-  long long before = allocations.load();
+  long long before = AllocationCounter::Count();
   int64_t frames = 0;
   for (auto _ : state) {
     world.Frame(1.f / 60.f);
     if (finish) render.Device().Finish();
     ++frames;
   }
-  long long allocs = allocations.load() - before;
+  long long allocs = AllocationCounter::Count() - before;
   const RenderStats& s = render.Stats();
   state.counters["draw_calls"] = s.draw.drawCalls;
   state.counters["instances"] = s.draw.instances;

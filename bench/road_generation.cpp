@@ -10,33 +10,12 @@
 #include <string>
 
 #include "content/records/LevelContent.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/level/Level.h"
 #include "game/road/ModuleManager.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace Korvane {
 namespace {
@@ -65,13 +44,13 @@ void Regenerate(benchmark::State& state, bool withPhysics) {
     if (withPhysics) physics.SyncPending();
   };
   for (int i = 0; i < 50; ++i) step();  // warm up
-  const long long before = allocations.load();
+  const long long before = AllocationCounter::Count();
   long long regenerations = 0;
   for (auto _ : state) {
     step();
     ++regenerations;
   }
-  const long long allocs = allocations.load() - before;
+  const long long allocs = AllocationCounter::Count() - before;
   const double perRegeneration = regenerations ? static_cast<double>(allocs) / static_cast<double>(regenerations) : 0;
   state.counters["allocsPerRegeneration"] = perRegeneration;
   std::printf("road regeneration%s: %lld regenerations, %lld allocations once warm (%.3f each)\n",

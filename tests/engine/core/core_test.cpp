@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/core/Format.h"
@@ -170,6 +171,29 @@ TEST(Color, HexAndBytes) {
   Color c = Color::Hex(0xFFC83D);
   EXPECT_EQ(c.ToColor32(), Color32(255, 200, 61, 255));
   EXPECT_EQ(Color::Lerp(Color::Black(), c, 1.f), c);
+}
+
+}  // namespace
+}  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+TEST(AllocationCounter, CountsEveryFormOfNew) {
+  const long long before = AllocationCounter::Count();
+  auto* one = new int(3);
+  auto* many = new int[8];
+  auto* quiet = new (std::nothrow) double(2.0);
+  struct alignas(64) Wide {
+    char bytes[64];
+  };
+  auto* wide = new Wide();
+  EXPECT_EQ(AllocationCounter::Count() - before, 4);
+  delete wide;
+  delete quiet;
+  delete[] many;
+  delete one;
+  EXPECT_EQ(AllocationCounter::Count() - before, 4);  // freeing is not counted
 }
 
 }  // namespace

@@ -7,31 +7,9 @@
 
 #include "test_canvas.h"
 #include "ui_test_world.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Every form of new and delete is replaced, so each allocation and its release meet in malloc and free.
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace Korvane::Test {
 namespace {
@@ -58,9 +36,9 @@ TEST_F(UiTest, WarmFramesDoNotAllocate) {
     UiRenderer::BuildFrame(world, list);
   };
   for (int i = 0; i < 20; ++i) frame(i);  // a full cycle of every changing value grows the storage once
-  long long before = allocations.load();
+  long long before = AllocationCounter::Count();
   for (int i = 20; i < 60; ++i) frame(i);
-  long long during = allocations.load() - before;
+  long long during = AllocationCounter::Count() - before;
   EXPECT_EQ(during, 0) << "allocations in 40 warm interface frames";
   EXPECT_GT(list.TriangleCount(), 100u);
 }
