@@ -73,7 +73,7 @@ void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings) {
 
   // Speed lines: pale streaks rushing past the edges of the view.
   SceneObject* linesObj = world.CreateObject("SpeedLines", camObj);
-  linesObj->SetLocalPosition(Vector3(0.f, 0.f, 26.f));
+  linesObj->SetLocalPosition(Vector3(0.f, 0.f, 20.f));
   linesObj->SetLocalRotation(Math::Euler(0.f, 180.f, 0.f));
   auto* lines = linesObj->AddComponent<ParticleSystem>();
   lines->looping = true;
@@ -82,15 +82,15 @@ void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings) {
   lines->rateOverTime = 55.f;
   lines->startLifetime = MinMax(0.35f, 0.5f);
   lines->startSpeed = MinMax(55.f, 70.f);
-  lines->startSize = MinMax(0.05f, 0.09f);
+  lines->startSize = MinMax(0.08f, 0.14f);
   lines->sizeOverLifetime = Vector2(0.6f, 1.4f);
-  lines->startColor = Color(1.f, 1.f, 1.f, 0.55f);
+  lines->startColor = Color(1.f, 1.f, 1.f, 0.7f);
   lines->startColor2 = Color(0.85f, 0.93f, 1.f, 0.35f);
   lines->colorOverLifetime.Add(0.f, Color(1, 1, 1, 0));
   lines->colorOverLifetime.Add(0.2f, Color(1, 1, 1, 1));
   lines->colorOverLifetime.Add(1.f, Color(1, 1, 1, 0));
   lines->shape = EmitShape::Box;
-  lines->shapeBox = Vector3(26.f, 16.f, 2.f);
+  lines->shapeBox = Vector3(20.f, 13.f, 2.f);
   lines->simulationSpace = SimulationSpace::Local;
   lines->material = Material::Create("Particles/Additive", "SpeedLines");
 
