@@ -1,0 +1,18 @@
+#include "game/vehicles/Train.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+
+namespace Korvane {
+
+void Train::OnFixedStep() {
+  const float step = TargetSpeed() * Time::FixedDeltaTime();
+  if (RigidBody* body = Rigidbody()) {
+    body->MovePosition(body->Position() + body->Rotation() * Math::Forward * step);
+    return;
+  }
+  Object().SetPosition(Object().Position() + Object().Forward() * step);
+}
+
+}  // namespace Korvane
