@@ -5,7 +5,6 @@
 #include "content/vehicles/PlayableVehicles.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Shader.h"
@@ -13,30 +12,20 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GlobalGameInfo.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/SceneLoadManager.h"
-#include "game/ui/LevelMainUI.h"
 #include "game/vehicles/TouchScript.h"
 
 namespace Korvane::Drive {
 
-// Lives on the persistent scene: R asks for a retry once the results would show, and a pause
-// (going to the background, minimising, closing) writes the run's touches.
+// Lives on the persistent scene: a pause (going to the background, minimising, closing) writes the
+// run's touches.
 class DriveGame::Keys : public Component {
  public:
   DriveGame* game = nullptr;
-  void OnUpdate() override {
-    if (!Input::GetKeyDown(KeyCode::R)) return;
-    if (!manager) manager = GetWorld().FindObjectOfType<Management::LevelManager>();
-    if (manager && manager->levelUI && manager->levelUI->levelEndPopup.Shown()) manager->RetryLevel();
-  }
   void OnApplicationPause(bool paused) override {
     if (paused && game) game->SaveRecording();
   }
   void OnDestroy() override { game = nullptr; }
-
- private:
-  Management::LevelManager* manager = nullptr;
 };
 
 DriveGame::DriveGame() = default;

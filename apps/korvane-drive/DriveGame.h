@@ -1,6 +1,5 @@
 // korvane-drive's game: the content, the persistent scene and straight into the game scene with the
-// first level and the selected car, with the physics and sound the scene needs. R retries once the
-// level-end routine has finished (the results screen comes later). The touches and keys of the run
+// first level and the selected car, with the physics and sound the scene needs. The touches and keys of the run
 // are kept and written beside the save whenever the game is paused or closed, so a player can send
 // a run that went wrong; korvane-sim --input replays the file.
 #pragma once

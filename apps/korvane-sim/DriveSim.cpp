@@ -38,7 +38,7 @@ struct DriveSim::Bot {
   int64_t nextGesture = 150;
   int step = -1;  // frame within the current gesture; -1 when none
   Vector2 start{0}, move{0};
-  bool retried = false;
+  bool retryKeyDown = false;
 
   explicit Bot(uint64_t seed) : state(static_cast<uint32_t>(seed * 2654435761u) | 1u) {}
   uint32_t Next() {
@@ -154,12 +154,18 @@ void DriveSim::Render() {
   Bot& bot = *botState_;
   PlayerVehicle* car = manager_->Player();
   const int64_t next = Time::FrameCount() + 1;  // what is injected now arrives in that frame
-  if (manager_->levelUI && manager_->levelUI->levelEndPopup.Shown()) {
-    if (!bot.retried) manager_->RetryLevel();
-    bot.retried = true;
+  // After a crash, R retries once the results would show; the key goes through the input stream,
+  // so a recorded bot run replays its retries too.
+  if (bot.retryKeyDown) {
+    input_->Key(KeyCode::R, false);
+    bot.retryKeyDown = false;
     return;
   }
-  bot.retried = false;
+  if (manager_->levelUI && manager_->levelUI->levelEndPopup.Shown()) {
+    input_->Key(KeyCode::R, true);
+    bot.retryKeyDown = true;
+    return;
+  }
   if (bot.step < 0) {
     if (!car || car->Crashed() || manager_->InitializingLevel() || next < bot.nextGesture) return;
     // A swipe well past the threshold: twice it per frame, over three frames.
@@ -187,27 +193,29 @@ void DriveSim::Render() {
 void DriveSim::Track() {
   PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
   if (!car) return;
-  const bool active = car->IsActive();
-  const float z = car->Object().Position().z;
-  if (active && !wasActive_) {
-    ++attempts_;
-    attemptStartZ_ = z;
-    attemptDistance_ = 0;
-    wasCrashed_ = false;
+  if (car != watched_) {
+    // A retry may take the car out and put it back within one frame: its spawns mark the attempts.
+    watched_ = car;
+    car->OnVehicleSpawnEvent.Add([this] { BeginAttempt(); });
+    if (car->IsActive()) BeginAttempt();
   }
-  if (active && !wasCrashed_) attemptDistance_ = std::max(attemptDistance_, z - attemptStartZ_);
-  if (active && car->Crashed() && !wasCrashed_) {
+  if (!inAttempt_) return;
+  if (!wasCrashed_) attemptDistance_ = std::max(attemptDistance_, car->Object().Position().z - attemptStartZ_);
+  if (car->Crashed() && !wasCrashed_) {
     ++crashes_;
     wasCrashed_ = true;
   }
-  // An attempt ends at the crash; its distance counts once the next one begins, or at the end.
-  if (!active && wasActive_) {
-    distance_ += attemptDistance_;
-    attemptDistance_ = 0;
-  }
   bestAttemptDistance_ = std::max(bestAttemptDistance_, attemptDistance_);
   maxSpeed_ = std::max(maxSpeed_, car->Speed());
-  wasActive_ = active;
+}
+
+void DriveSim::BeginAttempt() {
+  distance_ += attemptDistance_;
+  attemptDistance_ = 0;
+  attemptStartZ_ = watched_ ? watched_->Object().Position().z : 0.f;
+  wasCrashed_ = false;
+  inAttempt_ = true;
+  ++attempts_;
 }
 
 void DriveSim::WriteTrace() {

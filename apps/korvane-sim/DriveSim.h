@@ -45,6 +45,7 @@ class DriveSim : public FrameSystem {
   struct Bot;
   class Host;
   void Track();
+  void BeginAttempt();
   void WriteTrace();
   float SwipeThresholdPixels() const;
 
@@ -69,7 +70,8 @@ class DriveSim : public FrameSystem {
   float bestAttemptDistance_ = 0;
   float attemptStartZ_ = 0;
   float maxSpeed_ = 0;
-  bool wasActive_ = false;
+  PlayerVehicle* watched_ = nullptr;
+  bool inAttempt_ = false;
   bool wasCrashed_ = false;
   float threshold_ = 0;
 };

@@ -12,6 +12,9 @@
 #include "game/flow/GameScenes.h"
 #include "game/flow/SceneLoadManager.h"
 #include "game/vehicles/Helicopter.h"
+#include "engine/input/Input.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/LevelMainUI.h"
 #include "game/vehicles/PlayerControls.h"
 
 namespace Korvane::Content {
@@ -44,6 +47,19 @@ AnimatorControllerPtr ShakeController() {
   }();
   return controller;
 }
+
+// Until the results screen exists, R retries once the level-end routine has shown its results.
+class RetryKey : public Component {
+ public:
+  void OnCreate() override { manager = Object().GetComponent<Management::LevelManager>(); }
+  void OnUpdate() override {
+    if (manager && Input::GetKeyDown(KeyCode::R) && manager->levelUI && manager->levelUI->levelEndPopup.Shown())
+      manager->RetryLevel();
+  }
+
+ private:
+  Management::LevelManager* manager = nullptr;
+};
 
 SceneObject* FindRoot(World& world, Scene& scene, const char* name) {
   std::vector<SceneObject*> roots;
@@ -124,8 +140,10 @@ void BuildGameScene(World& world, Scene& scene) {
   if (SceneObject* o = FindRoot(world, scene, "Helicopter")) rig = o->GetComponent<Helicopter>();
   if (!rig) return;
   DressCameraRig(*rig);
-  if (SceneObject* level = FindRoot(world, scene, "Level"))
+  if (SceneObject* level = FindRoot(world, scene, "Level")) {
     if (auto* controls = level->GetComponent<PlayerControls>()) controls->gameCamera = rig->gameCamera;
+    level->AddComponent<RetryKey>();
+  }
 }
 
 void RegisterGameScenes(World& world) {

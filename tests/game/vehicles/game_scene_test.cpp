@@ -123,6 +123,7 @@ TEST_F(GameScene, TheSelectedCarDrivesOffInItsSavedColoursWithTheRigBehind) {
 
 TEST_F(GameScene, APhaseChangeRaisesTheTargetAndTheCarSpeedsUpToIt) {
   ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+  Car()->indestructable = true;  // traffic may not end this run
   const float start = Car()->TargetSpeed();
   const int changes = manager->PhaseChangeCount();
   ASSERT_TRUE(RunUntil([&] { return manager->PhaseChangeCount() > changes; }, 60 * 120));
@@ -137,8 +138,15 @@ TEST_F(GameScene, ACrashEndsTheAttemptAndARetryStartsTheNextInTheMiddleLane) {
   Frame(5);
   Car()->Crash(true);
   EXPECT_FALSE(controls->Enabled());
+  input->Key(KeyCode::R, true);
+  Frame();
+  input->Key(KeyCode::R, false);
+  EXPECT_FALSE(manager->InitializingLevel()) << "R does nothing before the level-end routine has finished";
   ASSERT_TRUE(RunUntil([&] { return manager->levelUI->levelEndPopup.Shown(); }));
-  manager->RetryLevel();
+  input->Key(KeyCode::R, true);
+  Frame();
+  input->Key(KeyCode::R, false);
+  EXPECT_TRUE(manager->InitializingLevel()) << "then it retries";
   ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
   EXPECT_FALSE(Car()->Crashed());
   EXPECT_TRUE(Car()->IsActive());

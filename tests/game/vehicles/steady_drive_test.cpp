@@ -2,52 +2,12 @@
 // the controls and the touch stream all run on storage that exists already.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include "content/scenes/GameScene.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/render/Camera.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
 #include "tests/game/vehicles/DriveTestKit.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align = 0) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (align > alignof(std::max_align_t)) return std::aligned_alloc(align, (size + align - 1) / align * align);
-  return std::malloc(size);
-}
-void* AllocateOrThrow(std::size_t size, std::size_t align = 0) {
-  if (void* p = Allocate(size, align)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form goes to malloc and free, so the sanitizer sees matching pairs.
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return AllocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace Korvane {
 namespace {
@@ -84,12 +44,10 @@ TEST_F(SteadyDrive, SwipingDrivingAndFollowingAllocateNothing) {
   gestures();
   gestures();
   const float z = Position().z;
-  allocations = 0;
-  counting = true;
+  const long long before = AllocationCounter::Count();
   gestures();
   gestures();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
   EXPECT_GT(Position().z, z + 150.f) << "it was driving all along";
   EXPECT_EQ(LaneNumber(), 3) << "and came back to its lane";
 }
