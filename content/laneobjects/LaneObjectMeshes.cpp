@@ -370,6 +370,8 @@ const LaneObjectAssets& LaneObjectAssets::Get() {
     RegisterGlowShader();
     LaneObjectAssets a;
     a.world = Material::Create("Standard", "LaneObjects");
+    a.burnt = Material::Create("Standard", "LaneObjectsBurnt");
+    a.burnt->SetColor("_Color", Color(0.24f, 0.22f, 0.22f, 1));
     a.shadow = Material::Create("Unlit/Transparent", "LaneObjectShadow");
     a.glow = Material::Create("LaneObjects/Glow", "PickupGlow");
     a.dust = Material::Create("Particles/Alpha", "ConcreteDust");

@@ -9,6 +9,7 @@ namespace Korvane {
 
 struct LaneObjectAssets {
   MaterialPtr world;     // lit, vertex coloured
+  MaterialPtr burnt;     // the same, charred: a block a rocket hit
   MaterialPtr shadow;    // soft ground shadow
   MaterialPtr glow;      // additive sprite tinted by "_Tint"
   MaterialPtr dust;      // particles of a broken concrete block

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/TemplateRegistry.h"
 #include "game/damage/Damage.h"
+#include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/Billboard.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
@@ -78,14 +79,15 @@ BoxCollider* StandingBox(SceneObject& root, const Vector3& size) {
   return box;
 }
 
-// A light block: a dynamic body standing in the lane, knocked away by the first hit, its shadow
-// following it along the ground.
+// A light block: a dynamic body standing in the lane, knocked away by the first hit (and charred by a
+// rocket), its shadow following it along the ground.
 void LightBlock(SceneObject& root, const MeshPtr& base, const MeshPtr& broken, const Vector3& size, float mass,
                 const Vector3& shadowSize) {
   const auto& a = LaneObjectAssets::Get();
   root.SetLayer(Layer("Obstacle"));
   MeshRenderer* renderer = AddMesh(root, base, a.world);
   AddSwap(root, base, broken);
+  root.AddComponent<MaterialSwap>()->burnableRenderers.emplace_back(renderer, a.world, a.burnt);
   auto* body = root.AddComponent<RigidBody>();
   body->SetMass(mass);
   body->SetAngularDrag(0.2f);

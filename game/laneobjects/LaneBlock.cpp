@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/fx/MaterialSwap.h"
 #include "game/fx/SoundGroup.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/MeshSwap.h"
@@ -21,6 +22,7 @@ void LaneBlock::OnCreate() {
   SceneObject& o = Object();
   audioSource = o.GetComponent<AudioSource>();
   rigidbody = o.GetComponent<RigidBody>();
+  materialSwap = o.GetComponent<Korvane::MaterialSwap>();
   ghostColliders = o.GetComponent<Korvane::GhostColliders>();
   meshSwap = o.GetComponent<Korvane::MeshSwap>();
 }
@@ -35,6 +37,7 @@ void LaneBlock::Spawn(const Vector3& position, const Quaternion& rotation) {
     ghostColliders->EnableColliders();
   }
   if (ghostColliders) ghostColliders->SetToOriginalLayer();
+  if (materialSwap) materialSwap->SetRenderersToBaseMaterial();
   if (meshSwap) meshSwap->SetToBaseMesh();
 }
 
@@ -80,6 +83,7 @@ void LaneBlock::OnHitByVehicle(const Vector3& direction, bool isPlayer) {
 void LaneBlock::OnRocketHit(const Vector3& /*position*/) {
   if (!ghostColliders || ghostColliders->Ghosted()) return;
   ghostColliders->SetToGhostLayer();
+  if (materialSwap) materialSwap->SetRenderersToOtherMaterial();
   if (meshSwap) meshSwap->SetToOtherMesh();
   if (rigidbody) {
     const float s = Random::Range(0, 2) == 1 ? -1.f : 1.f;

@@ -13,6 +13,7 @@ namespace Korvane {
 
 class AudioSource;
 class GhostColliders;
+class MaterialSwap;
 class MeshSwap;
 class ParticleSystem;
 class RigidBody;
@@ -58,10 +59,11 @@ class LaneBlock : public LaneObject, public IVehicleHitListner {
   // One clip of the hit sounds, unless the block is still sounding.
   void PlayHitSound();
 
-  RigidBody* rigidbody = nullptr;                 // own, optional
+  RigidBody* rigidbody = nullptr;                     // own, optional
+  Korvane::MaterialSwap* materialSwap = nullptr;      // own, optional
   Korvane::GhostColliders* ghostColliders = nullptr;  // own, optional
-  Korvane::MeshSwap* meshSwap = nullptr;          // own, optional
-  AudioSource* audioSource = nullptr;             // own
+  Korvane::MeshSwap* meshSwap = nullptr;              // own, optional
+  AudioSource* audioSource = nullptr;                 // own
 };
 
 class StaticLaneBlock : public LaneBlock {

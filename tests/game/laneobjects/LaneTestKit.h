@@ -22,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
+#include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
 #include "game/laneobjects/LaneDecal.h"
@@ -40,10 +41,12 @@ inline const Vector3 BLOCK_SIZE{2.f, 1.f, 0.5f};
 inline float LaneX(int number) { return -9.f + 4.5f * static_cast<float>(number - 1); }
 inline int Layer(const char* name) { return Physics::NameToLayer(name); }
 
-// Two meshes told apart by identity: the base look and the broken one.
+// Meshes and materials told apart by identity: the base look, the broken one and the burnt one.
 struct Meshes {
   MeshPtr base = MeshBuilder().Box(Vector3(0, 0.5f, 0), BLOCK_SIZE).Build("base");
   MeshPtr broken = MeshBuilder().Box(Vector3(0, 0.2f, 0), Vector3(2.f, 0.4f, 0.5f)).Build("broken");
+  MaterialPtr plain = Material::Create("Unlit/Color", "plain");
+  MaterialPtr burnt = Material::Create("Unlit/Color", "burnt");
   static const Meshes& Get() {
     static Meshes m;
     return m;
@@ -52,7 +55,9 @@ struct Meshes {
 
 inline void AddSwap(SceneObject& root) {
   root.AddComponent<MeshFilter>()->SetSharedMesh(Meshes::Get().base);
-  root.AddComponent<MeshRenderer>();
+  auto* renderer = root.AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(Meshes::Get().plain);
+  root.AddComponent<MaterialSwap>()->burnableRenderers.emplace_back(renderer, Meshes::Get().plain, Meshes::Get().burnt);
   auto* swap = root.AddComponent<MeshSwap>();
   swap->baseMesh = Meshes::Get().base;
   swap->otherMesh = Meshes::Get().broken;

@@ -144,6 +144,7 @@ TEST_F(Blocks, ARocketThrowsABlockUpAndToOneSideSpinningIt) {
     EXPECT_NEAR(w.x, -std::min(10.f, b->Rigidbody()->MaxAngularVelocity()) * (v.x > 0 ? 1.f : -1.f), 1e-4f);
     EXPECT_TRUE(b->Ghost()->Ghosted());
     EXPECT_EQ(CurrentMesh(b), Meshes::Get().broken);
+    EXPECT_EQ(b->Renderer()->SharedMaterial(), Meshes::Get().burnt);
     (v.x < 0 ? left : right)++;
     // A ghost takes no second rocket.
     b->OnRocketHit(b->Object().Position());
@@ -152,6 +153,12 @@ TEST_F(Blocks, ARocketThrowsABlockUpAndToOneSideSpinningIt) {
   EXPECT_GT(left, 0);
   EXPECT_GT(right, 0);
   EXPECT_TRUE(hits.empty()) << "a rocket hit is not a vehicle hit";
+  // Taken from the pool again, a burnt block looks itself.
+  LaneBlock* again = Standing(block, Vector3(0, 0, 200));
+  again->OnRocketHit(Vector3(0, 0.5f, 200));
+  again->Despawn();
+  again->Spawn(Vector3(0, 0, 220), Quaternion(1, 0, 0, 0));
+  EXPECT_EQ(again->Renderer()->SharedMaterial(), Meshes::Get().plain);
 }
 
 TEST_F(Blocks, TheForceFieldBreaksABlockOnceAndPushesItEveryTime) {
@@ -161,6 +168,7 @@ TEST_F(Blocks, TheForceFieldBreaksABlockOnceAndPushesItEveryTime) {
   EXPECT_TRUE(initial);
   EXPECT_TRUE(b->Ghost()->Ghosted());
   EXPECT_EQ(CurrentMesh(b), Meshes::Get().broken);
+  EXPECT_EQ(b->Renderer()->SharedMaterial(), Meshes::Get().plain) << "only a rocket burns";
   const float vy = b->Rigidbody()->Velocity().y;
   EXPECT_NEAR(vy, 2.5f, 1e-5f);
   b->OnForceFieldHit(Vector3(0, 0.5f, 9.8f), initial);
