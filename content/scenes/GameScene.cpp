@@ -96,7 +96,7 @@ void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings) {
   lines->duration = 1.f;
   lines->maxParticles = 120;
   lines->rateOverTime = 55.f;
-  lines->startLifetime = MinMax(0.35f, 0.5f);
+  lines->startLifetime = MinMax(0.22f, 0.3f);  // gone before they reach the lens
   lines->startSpeed = MinMax(55.f, 70.f);
   lines->startSize = MinMax(0.08f, 0.14f);
   lines->sizeOverLifetime = Vector2(0.6f, 1.4f);
