@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/korvane-sim/LaneLookAhead.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
 #include "game/road/Lane.h"
+#include "game/road/ModuleManager.h"
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
@@ -19,6 +21,8 @@
 
 namespace Korvane::Sim {
 namespace {
+
+constexpr int64_t LOOK_GESTURE_GAP = 6;  // frames between the bot's gestures, so a swipe lands first
 
 bool SizeArg(const char* text, int& out) {
   char* end = nullptr;
@@ -170,15 +174,15 @@ void DriveSim::Render() {
     if (!car || car->Crashed() || manager_->InitializingLevel() || next < bot.nextGesture) return;
     // A swipe well past the threshold: twice it per frame, over three frames.
     const float px = std::max(8.f, 2.f * SwipeThresholdPixels());
-    const int lane = car->Lane() ? car->Lane()->Number() : 3;
-    const int roll = bot.Between(0, 99);
-    int side = roll < 45 ? -1 : roll < 90 ? 1 : 0;
-    if (side < 0 && lane <= 1) side = 1;
-    if (side > 0 && lane >= 5) side = -1;
+    // Looking ahead along the lanes: around blocks and vehicles, towards valuables, over the rest.
+    const auto* modules = manager_->Object().GetComponent<ModuleManager>();
+    const LaneMove move = modules ? LaneLookAhead::Choose(*car, *modules) : LaneMove::Stay;
+    if (move == LaneMove::Stay) return;
+    const int side = move == LaneMove::Left ? -1 : move == LaneMove::Right ? 1 : 0;
     bot.start = Vector2(static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.3f);
     bot.move = side == 0 ? Vector2(0, px * 1.5f) : Vector2(static_cast<float>(side) * px, 0);
     bot.step = 0;
-    bot.nextGesture = next + bot.Between(45, 150);
+    bot.nextGesture = next + LOOK_GESTURE_GAP;
   }
   const Vector2 at = bot.start + bot.move * static_cast<float>(std::min(bot.step, 3));
   if (bot.step == 0)

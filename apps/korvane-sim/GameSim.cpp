@@ -94,7 +94,7 @@ bool GameSim::ParseArg(int argc, char** argv, int& i) {
     enabled_ = false;
     return true;
   }
-  return drive_.ParseArg(argc, argv, i);
+  return lanes_.ParseArg(argc, argv, i) || drive_.ParseArg(argc, argv, i);
 }
 
 bool GameSim::Begin(World& world) {
@@ -121,6 +121,7 @@ bool GameSim::Begin(World& world) {
   world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
   recorder_ = std::make_unique<Recorder>(world);
   world.AddSystem(recorder_.get());
+  lanes_.Begin(world);
   return drive_.Begin(world);
 }
 
@@ -162,7 +163,7 @@ std::string GameSim::JsonFields() const {
        Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
        ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
        ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
-  return s + drive_.JsonFields();
+  return s + drive_.JsonFields() + lanes_.JsonFields();
 }
 
 std::string GameSim::TextSummary() const {
@@ -175,7 +176,7 @@ std::string GameSim::TextSummary() const {
   }
   s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
        ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\n";
-  return s + drive_.TextSummary();
+  return s + drive_.TextSummary() + lanes_.TextSummary();
 }
 
 }  // namespace Korvane::Sim

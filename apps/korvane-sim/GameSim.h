@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/korvane-sim/DriveSim.h"
+#include "apps/korvane-sim/LaneSim.h"
 
 namespace Korvane {
 class World;
@@ -31,6 +32,7 @@ class GameSim {
   bool enabled_ = true;
   bool prescanned_ = false;
   DriveSim drive_;
+  LaneSim lanes_;
   std::string dataDir_;
   std::unique_ptr<Recorder> recorder_;
   World* world_ = nullptr;

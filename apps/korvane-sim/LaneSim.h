@@ -1,0 +1,59 @@
+// korvane-sim's lane objects: counts what the player's car collects and strikes (the summary's
+// valuablesCollected and blocksHit: light blocks knocked over, and the concrete blocks and stingers
+// the car crashed on) and, with --lane-showcase SECONDS, sets out one of each kind of lane object
+// where the car will see them SHOWCASE_LEAD seconds later, for a screenshot of them all in view.
+#pragma once
+#include <string>
+
+#include "engine/scene/World.h"
+
+namespace Korvane {
+class AbilityPickup;
+class LaneBlock;
+class ValuablePickup;
+namespace Management {
+class LevelManager;
+}
+}  // namespace Korvane
+
+namespace Korvane::Sim {
+
+class LaneSim : public FrameSystem {
+ public:
+  LaneSim() = default;
+  ~LaneSim() override;
+  LaneSim(const LaneSim&) = delete;
+  LaneSim& operator=(const LaneSim&) = delete;
+
+  static constexpr float SHOWCASE_LEAD = 0.6f;
+
+  // Takes the option at argv[i] (and its value) if it is ours.
+  bool ParseArg(int argc, char** argv, int& i);
+  void Begin(World& world);
+  // Before the world goes.
+  void End();
+  void Render() override;
+
+  std::string JsonFields() const;
+  std::string TextSummary() const;
+
+ private:
+  void OnValuable(ValuablePickup* pickup);
+  void OnAbility(AbilityPickup* pickup);
+  void OnBlock(LaneBlock* block, bool isPlayer);
+  void Showcase();
+  void CheckCrash();
+
+  class Host;
+  World* world_ = nullptr;
+  Management::LevelManager* manager_ = nullptr;
+  bool showcase_ = false;
+  float showcaseAt_ = 0;  // game seconds
+  bool shown_ = false;
+  int valuableToken_ = 0, abilityToken_ = 0, blockToken_ = 0;
+  int valuables_ = 0, cash_ = 0, gold_ = 0, abilities_ = 0;
+  int blocksHit_ = 0, crashBlocksHit_ = 0;
+  bool wasCrashed_ = false;
+};
+
+}  // namespace Korvane::Sim
