@@ -66,7 +66,9 @@ bool DriveGame::Begin(World& world) {
 void DriveGame::SaveRecording() {
   if (!recorder_ || recordingPath_.empty()) return;
   std::string error;
-  if (!Platform::CreateDirectories(Platform::JoinPath(recordingPath_, ".."), &error) ||
+  // The folder of the file, not a folder named after it.
+  const std::string folder = recordingPath_.substr(0, recordingPath_.find_last_of('/'));
+  if (!Platform::CreateDirectories(folder, &error) ||
       !recorder_->Save(recordingPath_, &error))
     Log::Warning("The run's touches could not be written to " + recordingPath_ + ": " + error);
   else

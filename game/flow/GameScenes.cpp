@@ -6,6 +6,7 @@
 #include "game/flow/GlobalGameInfo.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SceneLoadManager.h"
+#include "game/ui/PauseUI.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/RuntimeLightmapManager.h"
 #include "game/fx/ScreenFade.h"
@@ -34,6 +35,8 @@ void BuildPersistentScene(World& world, Scene& /*scene*/) {
   SceneObject* loader = world.CreateObject("SceneLoadManager");
   loader->AddComponent<ScreenFade>();
   loader->AddComponent<SceneLoadManager>();
+  // Persistent, so every scene pauses and saves when the application goes to the background.
+  PauseUI::Build(world);
 }
 
 void BuildGameScene(World& world, Scene& /*scene*/) {

@@ -1,0 +1,60 @@
+#include "game/ui/PauseUI.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiKit.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GlobalGameInfo.h"
+
+namespace Korvane {
+
+using Management::GameManager;
+
+PauseUI* PauseUI::Build(World& world) {
+  Canvas* canvas = UiKit::CreateCanvas(world, "PauseUI", 100);
+  SceneObject& root = canvas->Object();
+  Image* shade = UiKit::CreatePanel(root, "Shade", Color::Hex(0x1E2230, 0.72f), 0.f);
+  UiKit::RectOf(*shade)->Stretch(0, 0, 0, 0);
+  Text* title = UiKit::CreateLabel(root, "Title", "PAUSED", 120);
+  UiKit::RectOf(*title)->Place({0.5f, 0.6f}, {0, 0}, {900, 180});
+  Button* resume = UiKit::CreateButton(root, "Resume", "RESUME", UiKit::ButtonStyle::Primary, 64);
+  UiKit::RectOf(*resume)->Place({0.5f, 0.42f}, {0, 0}, {520, 160});
+  auto* pause = root.AddComponent<PauseUI>();
+  resume->OnClick.Add([pause] { pause->Hide(); });
+  canvas->Hide();
+  return pause;
+}
+
+void PauseUI::OnCreate() { canvas = Object().GetComponent<Canvas>(); }
+
+bool PauseUI::IsShown() const { return canvas && canvas->IsShown(); }
+
+void PauseUI::OnApplicationPause(bool paused) {
+  // Coming back does nothing: the screen stays until the player resumes.
+  if (paused) PauseAndSave();
+}
+
+void PauseUI::OnUpdate() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (IsShown())
+    Hide();
+  else
+    PauseAndSave();
+}
+
+void PauseUI::PauseAndSave() {
+  // While an advert plays, going to the background neither pauses nor saves.
+  if (!GameManager::AllowPause()) return;
+  if (canvas) canvas->Show();
+  GameManager::Pause();
+  if (auto* info = GameManager::GlobalInfo()) info->SaveGameData();
+}
+
+void PauseUI::Hide() {
+  if (!GameManager::IsPaused()) return;
+  if (canvas) canvas->Hide();
+  // With a settings popup open the game stays paused until the popup closes; without one it resumes.
+  if (!settingsPopupShowing || !settingsPopupShowing()) GameManager::Play();
+}
+
+}  // namespace Korvane
