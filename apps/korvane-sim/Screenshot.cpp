@@ -1,5 +1,6 @@
 #include "apps/korvane-sim/Screenshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,19 @@ int64_t Screenshot::Run(HeadlessRunner& runner, double seconds) {
   render_->SetDrawingEnabled(true);
   runner.RunFrames(1);
   return frames;
+}
+
+int64_t Screenshot::RunUntil(HeadlessRunner& runner, double seconds, const std::function<bool()>& ready) {
+  const auto limit = std::max<int64_t>(1, static_cast<int64_t>(std::llround(seconds / runner.FrameTime())));
+  int64_t frames = 0;
+  while (frames < limit - 1 && !ready()) {
+    runner.RunFrames(1);
+    ++frames;
+  }
+  if (!ready()) Log::Warning("Screenshot: what was asked for never came into view; drawing the last frame.");
+  render_->SetDrawingEnabled(true);
+  runner.RunFrames(1);
+  return frames + 1;
 }
 
 bool Screenshot::Write() {

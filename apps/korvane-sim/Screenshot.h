@@ -2,6 +2,7 @@
 // The run goes headless as usual; its last frame is drawn for real offscreen and written as PNG.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ class Screenshot {
   bool Begin(World& world);
   // Runs the frames for `seconds`, drawing only the last one; returns the frame count.
   int64_t Run(HeadlessRunner& runner, double seconds);
+  // Runs frames until `ready` holds after a frame (at most `seconds`), then draws one more.
+  int64_t RunUntil(HeadlessRunner& runner, double seconds, const std::function<bool()>& ready);
   // Writes the PNG; false (logged) on failure.
   bool Write();
   const std::string& Path() const { return path_; }

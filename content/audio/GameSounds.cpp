@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "content/audio/Synth.h"
+#include "content/audio/TrafficSynth.h"
 
 namespace Korvane::GameSounds {
 namespace {
@@ -21,6 +22,10 @@ std::deque<SoundGroup>& Groups() {
     add(CRASH, Synth::Crash());
     add(WHEEL_GRIND, Synth::WheelGrind());
     add(TYRE_BURST, Synth::TyreBurst());
+    add(SIREN, Synth::Siren());
+    add(HORN, Synth::Horn());
+    add(TRAIN_RUMBLE, Synth::TrainRumble());
+    add(TRAIN_HORN, Synth::TrainHorn());
   }
   return groups;
 }

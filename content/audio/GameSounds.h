@@ -13,6 +13,10 @@ inline constexpr const char* LANE_CHANGE = "LaneChange";
 inline constexpr const char* CRASH = "Crash";
 inline constexpr const char* WHEEL_GRIND = "WheelGrind";
 inline constexpr const char* TYRE_BURST = "TyreBurst";
+inline constexpr const char* SIREN = "Siren";
+inline constexpr const char* HORN = "Horn";
+inline constexpr const char* TRAIN_RUMBLE = "TrainRumble";
+inline constexpr const char* TRAIN_HORN = "TrainHorn";
 
 // Null when no group of that name exists.
 const SoundGroup* Find(std::string_view name);

@@ -14,7 +14,10 @@
 
 #include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/road/RoadTemplates.h"
+#include "content/vehicles/TrafficCars.h"
+#include "content/vehicles/TrafficColors.h"
 #include "game/core/TemplateRegistry.h"
+#include "game/skins/VehicleColorPreset.h"
 
 namespace Korvane::Content {
 namespace {
@@ -299,7 +302,13 @@ const std::vector<SpawnKind>& SpawnKinds() {
                                      ReadPickup(f, s);
                                      f.TemplateRef("playerAbilityTemplate", s.playerAbilityTemplate);
                                    }),
-      Kind<TrafficSpawnInfo>("traffic", [](Fields& f, TrafficSpawnInfo& s) { ReadVehicle(f, s); }),
+      Kind<TrafficSpawnInfo>("traffic",
+                             [](Fields& f, TrafficSpawnInfo& s) {
+                               ReadVehicle(f, s);
+                               f.Refs<const VehicleColorPreset>("vehicleColors", s.vehicleColors, "colour preset",
+                                                                [](const std::string& n) { return TrafficColors::Find(n); });
+                               if (s.vehicleColors.empty()) f.Fail("vehicleColors", "needs at least one colour preset");
+                             }),
       Kind<ChaseSpawnInfo>("chase",
                            [](Fields& f, ChaseSpawnInfo& s) {
                              ReadVehicle(f, s);
@@ -554,6 +563,7 @@ bool LoadGameContent(std::string& error) {
     s.attempted = true;
     // The records name these templates.
     RoadTemplates::Register();
+    TrafficCars::Register();
     LaneObjectTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
     s.ok = s.db.Load(root, s.error);

@@ -1,5 +1,7 @@
 #include "content/scenes/GameScene.h"
 
+#include "content/vehicles/TrafficCars.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
@@ -16,6 +18,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/PlayerControls.h"
+#include "game/vehicles/VehicleManager.h"
 
 namespace Korvane::Content {
 namespace {
@@ -135,6 +138,13 @@ void BuildGameScene(World& world, Scene& scene) {
 
   // Taps reach the ability only where the interface's touch handling exists.
   if (!world.FindObjectOfType<EventSystem>(true)) world.CreateObject("EventSystem")->AddComponent<EventSystem>();
+
+  if (SceneObject* level = FindRoot(world, scene, "Level"))
+    if (auto* vehicles = level->GetComponent<Management::VehicleManager>()) {
+      vehicles->maxActiveTrafficVehicleCount = TrafficCars::MAX_ACTIVE_TRAFFIC;
+      vehicles->maxActiveChaseVehicleCount = TrafficCars::MAX_ACTIVE_CHASE;
+      vehicles->minTrafficSpawnSpacing = TrafficCars::MIN_TRAFFIC_SPAWN_SPACING;
+    }
 
   Helicopter* rig = nullptr;
   if (SceneObject* o = FindRoot(world, scene, "Helicopter")) rig = o->GetComponent<Helicopter>();

@@ -1,6 +1,6 @@
 // A parked car or police car standing in a lane as a block. It breaks and flies like any lane block,
-// wears its own colours and dents where it is struck (it never crashes), and a police car's siren
-// blinks and wails while it stands on the road.
+// wears its own colours and dents where it is struck (it never crashes), burns under a rocket, and a
+// police car's siren blinks and wails while it stands on the road.
 #pragma once
 #include "game/laneobjects/LaneBlock.h"
 #include "game/savedata/VisualDamage.h"
@@ -12,6 +12,7 @@ namespace Korvane {
 class CustomPaintJob;
 class CustomWheel;
 class Damage;
+class MaterialSwap;
 class Siren;
 class VehicleColorPreset;
 
@@ -42,6 +43,7 @@ class VehicleBlock : public LaneBlock, public ISkinable {
 
  private:
   Korvane::Damage* damage = nullptr;
+  Korvane::MaterialSwap* materialSwap = nullptr;  // own, optional
   Data::VisualDamage visualDamage;
   Data::VisualSkin visualSkin;
 };

@@ -31,11 +31,19 @@ void ChaseVehicle::OnCreate() {
   visualDamage = Data::VisualDamage(groups);
 }
 
-void ChaseVehicle::OnStart() { SkinDrawer::UpdateSkin(*this, damage ? damage->Wheels() : NoWheels()); }
+void ChaseVehicle::OnStart() { DrawSkin(); }
+
+void ChaseVehicle::DrawSkin() { SkinDrawer::UpdateSkin(*this, damage ? damage->Wheels() : NoWheels()); }
 
 void ChaseVehicle::Spawn(const Vector3& position, const Quaternion& rotation) {
+  VehicleWreck::Unpark(*this);
   RoadVehicle::Spawn(position, rotation);
   VehicleWreck::Restore({*this, ghostColliders, materialSwap, damage, visualDamage});
+}
+
+void ChaseVehicle::Despawn() {
+  RoadVehicle::Despawn();
+  VehicleWreck::Park(*this);
 }
 
 void ChaseVehicle::OnUpdate() {

@@ -42,9 +42,11 @@ class ChaseVehicle : public RoadVehicle {
   Data::VisualSkin* GetVisualSkin() override { return &visualSkin; }
 
   void Spawn(const Vector3& position, const Quaternion& rotation) override;
+  void Despawn() override;
   void OnCreate() override;
   // First enabled: the skin is drawn.
   void OnStart() override;
+  void DrawSkin();
   void OnUpdate() override;
 
  protected:

@@ -36,8 +36,14 @@ void TrafficVehicle::OnCreate() {
 }
 
 void TrafficVehicle::Spawn(const Vector3& position, const Quaternion& rotation) {
+  VehicleWreck::Unpark(*this);
   RoadVehicle::Spawn(position, rotation);
   VehicleWreck::Restore({*this, ghostColliders, materialSwap, damage, visualDamage});
+}
+
+void TrafficVehicle::Despawn() {
+  RoadVehicle::Despawn();
+  VehicleWreck::Park(*this);
 }
 
 void TrafficVehicle::OnUpdate() {
@@ -78,7 +84,10 @@ bool TrafficVehicle::Blocks(const RaycastHit& hit) const {
 }
 
 void TrafficVehicle::UpdateVisualSkinColors(const TrafficSpawnInfo* info) {
-  const VehicleColorPreset* preset = info ? info->GetVehicleColors() : nullptr;
+  ApplyColorPreset(info ? info->GetVehicleColors() : nullptr);
+}
+
+void TrafficVehicle::ApplyColorPreset(const VehicleColorPreset* preset) {
   if (preset == activeColorPreset) return;
   activeColorPreset = preset;
   SetColorsByPreset(visualSkin, preset);

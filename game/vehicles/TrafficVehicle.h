@@ -42,6 +42,8 @@ class TrafficVehicle : public RoadVehicle {
   // Before each spawn: a preset drawn from the record; a new one is taken and drawn, the one
   // already worn costs nothing.
   void UpdateVisualSkinColors(const TrafficSpawnInfo* info);
+  // Wears this preset (drawn again only when it is not the one worn already).
+  void ApplyColorPreset(const VehicleColorPreset* preset);
   // One look ahead: stops the vehicle behind the first ray that finds a blocker. The per-frame step
   // runs it every third frame while the vehicle drives.
   void LookAhead();
@@ -59,6 +61,7 @@ class TrafficVehicle : public RoadVehicle {
   Data::VisualSkin* GetVisualSkin() override { return &visualSkin; }
 
   void Spawn(const Vector3& position, const Quaternion& rotation) override;
+  void Despawn() override;
   void OnCreate() override;
   void OnUpdate() override;
 

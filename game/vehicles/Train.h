@@ -8,6 +8,8 @@ namespace Korvane {
 class Train : public Vehicle {
  public:
   bool ResetOnDespawn() const override { return true; }
+  void Spawn(const Vector3& position, const Quaternion& rotation) override;
+  void Despawn() override;
   // Along the forward axis the track's flow gave it at spawn; trains neither speed up nor stop.
   void OnFixedStep() override;
 };

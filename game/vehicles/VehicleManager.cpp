@@ -78,12 +78,16 @@ bool VehicleManager::ChancePasses(float chance) { return Random::Value() <= chan
 void VehicleManager::Initialize(Level* level) {
   if (level) {
     if (!trafficPool_ && (level->CanSpawnMainVehicles() || level->CanSpawnJunctionVehicles())) {
-      trafficPool_ = std::make_unique<Pool<TrafficVehicle>>(nullptr, maxActiveTrafficVehicleCount, level->ExtractAllTrafficInfo());
+      const std::vector<TrafficSpawnInfo*> infos = level->ExtractAllTrafficInfo();
+      trafficPool_ = std::make_unique<Pool<TrafficVehicle>>(nullptr, maxActiveTrafficVehicleCount, infos);
       Subscribe(trafficPool_.get(), this, &VehicleManager::OnTrafficVehicleSpawn, &VehicleManager::OnTrafficVehicleDespawn, true);
+      WarmTrafficLooks(infos);
     }
     if (!chasePool_ && level->CanSpawnChaseVehicles()) {
       chasePool_ = std::make_unique<Pool<ChaseVehicle>>(nullptr, maxActiveChaseVehicleCount, level->ExtractAllChaseInfo());
       Subscribe(chasePool_.get(), this, &VehicleManager::OnChaseSpawn, &VehicleManager::OnChaseDespawn, true);
+      for (int i = 0; i < chasePool_->PoolObjectCount; ++i)
+        if (ChaseVehicle* v = (*chasePool_)[i]) v->DrawSkin();
     }
     if (!trainPool_ && level->CanSpawnRailwayVehicles()) {
       trainPool_ = std::make_unique<Pool<Train>>(nullptr, TRAIN_POOL_SIZE, level->ExtractAllTrainInfo());
@@ -91,6 +95,17 @@ void VehicleManager::Initialize(Level* level) {
     }
   }
   if (!playerVehicle_) CreatePlayerVehicle();
+}
+
+// Every pooled car wears its record's first preset from the start, so that no car's first trip
+// out makes room for its skin in the middle of a run.
+void VehicleManager::WarmTrafficLooks(const std::vector<TrafficSpawnInfo*>& infos) {
+  const auto& partitions = trafficPool_->Partitions();
+  for (size_t p = 0; p < partitions.size() && p < infos.size(); ++p) {
+    if (!infos[p] || infos[p]->vehicleColors.empty()) continue;
+    for (int i = partitions[p].StartIndex(); i <= partitions[p].EndIndex(); ++i)
+      if (TrafficVehicle* v = (*trafficPool_)[i]) v->ApplyColorPreset(infos[p]->vehicleColors.front());
+  }
 }
 
 void VehicleManager::CreatePlayerVehicle() {

@@ -6,6 +6,7 @@
 // clear. The checks are virtual so the run loop's tests can probe when they are called.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/core/Pool.h"
@@ -88,6 +89,7 @@ class VehicleManager : public Component {
 
  private:
   void CreatePlayerVehicle();
+  void WarmTrafficLooks(const std::vector<TrafficSpawnInfo*>& infos);
   // Draws the chance; true when the check goes on.
   static bool ChancePasses(float chance);
 

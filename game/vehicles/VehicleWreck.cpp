@@ -52,4 +52,12 @@ void Restore(const Parts& parts) {
   }
 }
 
+void Park(Vehicle& vehicle) {
+  if (RigidBody* body = vehicle.Rigidbody()) body->SetDetectCollisions(false);
+}
+
+void Unpark(Vehicle& vehicle) {
+  if (RigidBody* body = vehicle.Rigidbody()) body->SetDetectCollisions(true);
+}
+
 }  // namespace Korvane::VehicleWreck

@@ -10,6 +10,7 @@ class Damage;
 class GhostColliders;
 class MaterialSwap;
 class RoadVehicle;
+class Vehicle;
 namespace Data {
 class VisualDamage;
 }
@@ -34,6 +35,11 @@ bool ForceFieldKnockOut(const Parts& parts);
 void ForceFieldPush(const Parts& parts, const Vector3& position);
 // Back on its own layers, with its own materials and no damage.
 void Restore(const Parts& parts);
+
+// A vehicle out of its pool touches nothing: the parked copies of a pool all wait at one place, and
+// every pair of them overlapping would otherwise stay in the contact lists. Out again, it collides.
+void Park(Vehicle& vehicle);
+void Unpark(Vehicle& vehicle);
 
 }  // namespace VehicleWreck
 }  // namespace Korvane

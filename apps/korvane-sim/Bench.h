@@ -1,0 +1,41 @@
+// korvane-sim --bench: the first level driven by the bot for five minutes of game time (or
+// --seconds), headless, timing each frame's game logic and physics on the main thread's CPU clock
+// and counting heap allocations per frame once warm (after the first 10 s). Prints frameMsP50,
+// frameMsP99, frameMsMax, stepsPerSecond and allocsPerFrame with the summary.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+class World;
+}
+
+namespace Korvane::Sim {
+
+class Bench {
+ public:
+  static constexpr double DEFAULT_SECONDS = 300.0;
+  static constexpr double WARM_SECONDS = 10.0;
+
+  // Takes the option at argv[i] if it is ours.
+  bool ParseArg(int argc, char** argv, int& i);
+  bool Requested() const { return requested_; }
+  // Runs the frames; returns how many ran.
+  int64_t Run(World& world, float frameTime, double seconds);
+
+  std::string JsonFields() const;
+  std::string TextSummary() const;
+
+ private:
+  bool requested_ = false;
+  std::vector<double> frameMs_;  // warm frames only
+  double p50_ = 0, p99_ = 0, max_ = 0, mean_ = 0;
+  double stepsPerSecond_ = 0, stepsPerCpuSecond_ = 0;
+  double allocsPerFrame_ = 0;
+  long long warmAllocations_ = 0;
+  int64_t warmFrames_ = 0;
+  double startupMs_ = 0;  // the frame that builds the level
+};
+
+}  // namespace Korvane::Sim

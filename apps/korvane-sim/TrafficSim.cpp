@@ -1,0 +1,245 @@
+#include "apps/korvane-sim/TrafficSim.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/scene/SceneObject.h"
+#include "game/flow/LevelManager.h"
+#include "game/level/Level.h"
+#include "game/road/Lane.h"
+#include "game/vehicles/ChaseVehicle.h"
+#include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/TrafficVehicle.h"
+#include "game/vehicles/Train.h"
+#include "game/vehicles/VehicleManager.h"
+
+namespace Korvane::Sim {
+namespace {
+
+// What counts as "in view" for the screenshots: ahead of the car, within these metres.
+constexpr float TRAFFIC_VIEW_FROM = 8.f, TRAFFIC_VIEW_TO = 120.f;
+constexpr int DENSE_TRAFFIC = 6;
+constexpr float BLOCK_VIEW_FROM = 22.f, BLOCK_VIEW_TO = 70.f;
+constexpr float TRAIN_VIEW_FROM = 30.f, TRAIN_VIEW_TO = 85.f;
+constexpr float TRAIN_ON_ROAD_X = 14.f;
+constexpr float NEAR_VEHICLE = 7.f;  // a vehicle this close when the player crashes was struck
+
+template <class T>
+int CountActive(const Pool<T>* pool) {
+  int n = 0;
+  if (pool)
+    for (int i = 0; i < pool->PoolObjectCount; ++i)
+      if ((*pool)[i] && (*pool)[i]->IsActive()) ++n;
+  return n;
+}
+
+template <class T, class F>
+void ForEachActive(const Pool<T>* pool, F f) {
+  if (!pool) return;
+  for (int i = 0; i < pool->PoolObjectCount; ++i)
+    if (T* v = (*pool)[i]; v && v->IsActive()) f(*v);
+}
+
+}  // namespace
+
+// Ends the counting while the world still exists: the world goes before the sim's own objects.
+class TrafficSim::Host : public Component {
+ public:
+  TrafficSim* sim = nullptr;
+  void OnDestroy() override {
+    if (sim) sim->End();
+  }
+};
+
+TrafficSim::~TrafficSim() { End(); }
+
+bool TrafficSim::ParseArg(int argc, char** argv, int& i) {
+  if (std::strcmp(argv[i], "--shot-when") != 0) return false;
+  if (i + 1 >= argc) {
+    std::fprintf(stderr, "--shot-when needs traffic, police or train\n");
+    std::exit(2);
+  }
+  const std::string what = argv[++i];
+  if (what == "traffic") shot_ = Shot::Traffic;
+  else if (what == "police") shot_ = Shot::Police;
+  else if (what == "train") shot_ = Shot::Train;
+  else {
+    std::fprintf(stderr, "--shot-when: traffic, police or train, not \"%s\"\n", what.c_str());
+    std::exit(2);
+  }
+  return true;
+}
+
+void TrafficSim::Begin(World& world) {
+  world_ = &world;
+  world.AddSystem(this);
+  crashToken_ = RoadVehicle::OnRoadVehicleCrashedEvent().Add(this, &TrafficSim::OnCrash);
+  world.CreateObject("TrafficSim")->AddComponent<Host>()->sim = this;
+}
+
+void TrafficSim::End() {
+  if (!world_) return;
+  RoadVehicle::OnRoadVehicleCrashedEvent().Remove(crashToken_);
+  for (const Subscription& s : subscriptions_) s.vehicle->OnVehicleSpawnEvent.Remove(s.token);
+  if (player_) player_->OnVehicleDespawnEvent.Remove(playerToken_);
+  player_ = nullptr;
+  subscriptions_.clear();
+  world_->RemoveSystem(this);
+  world_ = nullptr;
+}
+
+// Once the pools exist: every pooled vehicle tells us when it goes out, so a vehicle taken back and
+// sent out again in one frame still counts twice.
+void TrafficSim::Attach() {
+  if (attached_) return;
+  if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
+  if (!manager_ || !manager_->Level()) return;
+  vehicles_ = manager_->Object().GetComponent<Management::VehicleManager>();
+  if (!vehicles_) return;
+  attached_ = true;
+  if ((player_ = manager_->Player())) playerToken_ = player_->OnVehicleDespawnEvent.Add(this, &TrafficSim::OnPlayerDespawn);
+  auto watch = [this](Vehicle* v, auto counted) {
+    subscriptions_.push_back({v, v->OnVehicleSpawnEvent.Add(counted)});
+  };
+  if (auto* pool = vehicles_->TrafficPool())
+    for (int i = 0; i < pool->PoolObjectCount; ++i)
+      if (TrafficVehicle* v = (*pool)[i])
+        watch(v, [this, v] { ++spawned_[v->Lane() && v->Lane()->Crossing() ? 1 : 0]; });
+  if (auto* pool = vehicles_->ChasePool())
+    for (int i = 0; i < pool->PoolObjectCount; ++i)
+      if (ChaseVehicle* v = (*pool)[i]) watch(v, [this] { ++spawned_[2]; });
+  if (auto* pool = vehicles_->TrainPool())
+    for (int i = 0; i < pool->PoolObjectCount; ++i)
+      if (Train* v = (*pool)[i]) watch(v, [this] { ++spawned_[3]; });
+}
+
+void TrafficSim::OnCrash(RoadVehicle* vehicle) {
+  if (!vehicle) return;
+  if (!vehicle->IsPlayerVehicle()) {
+    ++trafficCrashes_;
+    return;
+  }
+  if (!vehicles_) return;
+  // The player's crash is put down to a vehicle when one is right there.
+  const Vector3 p = vehicle->Object().Position();
+  bool near = false;
+  auto check = [&](const Vehicle& v) {
+    if (Math::Magnitude(v.Object().Position() - p) < NEAR_VEHICLE) near = true;
+  };
+  ForEachActive(vehicles_->TrafficPool(), check);
+  ForEachActive(vehicles_->ChasePool(), check);
+  // A train is long: what matters is how far the car is from its track.
+  ForEachActive(vehicles_->TrainPool(), [&](const Train& t) {
+    if (std::fabs(t.Object().Position().z - p.z) < NEAR_VEHICLE) near = true;
+  });
+  if (near) ++playerCrashesWithVehicles_;
+}
+
+void TrafficSim::OnPlayerDespawn() {
+  if (!vehicles_) return;
+  ++retries_;
+  leftAfterRetry_ += vehicles_->ActiveTrafficCount() + vehicles_->ActiveChaseVehicleCount() + vehicles_->ActiveTrainCount() +
+                     CountActive(vehicles_->TrafficPool()) + CountActive(vehicles_->ChasePool()) +
+                     CountActive(vehicles_->TrainPool());
+}
+
+void TrafficSim::CheckCounters() {
+  const int traffic = CountActive(vehicles_->TrafficPool());
+  const int chase = CountActive(vehicles_->ChasePool());
+  const int trains = CountActive(vehicles_->TrainPool());
+  if (traffic != vehicles_->ActiveTrafficCount() || chase != vehicles_->ActiveChaseVehicleCount() ||
+      trains != vehicles_->ActiveTrainCount())
+    ++counterMismatchFrames_;
+  maxActiveTraffic_ = std::max(maxActiveTraffic_, vehicles_->ActiveTrafficCount());
+  maxActiveChase_ = std::max(maxActiveChase_, vehicles_->ActiveChaseVehicleCount());
+  maxActiveTrains_ = std::max(maxActiveTrains_, vehicles_->ActiveTrainCount());
+
+  const PlayerVehicle* player = manager_->Player();
+  const bool playerActive = player && player->IsActive();
+  const int phase = manager_->CurrentPhaseIndex();
+  if (playerActive && !manager_->InitializingLevel() && phase >= 0 && phase < MAX_PHASES) {
+    phaseActiveSum_[static_cast<size_t>(phase)] += vehicles_->ActiveTrafficCount();
+    ++phaseFrames_[static_cast<size_t>(phase)];
+  }
+}
+
+bool TrafficSim::InView() const {
+  const PlayerVehicle* player = manager_->Player();
+  if (!player || !player->IsActive() || player->Crashed() || manager_->InitializingLevel()) return false;
+  const Vector3 p = player->Object().Position();
+  switch (shot_) {
+    case Shot::Traffic: {
+      int ahead = 0, towards = 0, along = 0;
+      ForEachActive(vehicles_->TrafficPool(), [&](const TrafficVehicle& v) {
+        const float dz = v.Object().Position().z - p.z;
+        if (!v.Lane() || v.Lane()->Crossing() || v.Crashed() || dz < TRAFFIC_VIEW_FROM || dz > TRAFFIC_VIEW_TO) return;
+        ++ahead;
+        (v.DriveDirection() == Flow::Negative ? towards : along) += 1;
+      });
+      return ahead >= DENSE_TRAFFIC && towards >= 2 && along >= 2;
+    }
+    case Shot::Police: {
+      bool found = false;
+      ForEachActive(vehicles_->ChasePool(), [&](const ChaseVehicle& v) {
+        const float dz = v.Object().Position().z - p.z;
+        if (!v.Crashed() && v.driveState == DriveState::Stop && v.Speed() < 0.5f && dz > BLOCK_VIEW_FROM &&
+            dz < BLOCK_VIEW_TO)
+          found = true;
+      });
+      return found;
+    }
+    case Shot::Train: {
+      bool found = false;
+      ForEachActive(vehicles_->TrainPool(), [&](const Train& t) {
+        const Vector3 q = t.Object().Position();
+        if (std::fabs(q.x) < TRAIN_ON_ROAD_X && q.z - p.z > TRAIN_VIEW_FROM && q.z - p.z < TRAIN_VIEW_TO) found = true;
+      });
+      return found;
+    }
+    case Shot::None: break;
+  }
+  return false;
+}
+
+void TrafficSim::Render() {
+  Attach();
+  if (!attached_) return;
+  CheckCounters();
+  if (ShotRequested()) readyFrames_ = InView() ? readyFrames_ + 1 : 0;
+}
+
+std::string TrafficSim::JsonFields() const {
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                ",\"vehiclesSpawned\":{\"mainTraffic\":%d,\"junction\":%d,\"chase\":%d,\"train\":%d},"
+                "\"trafficCrashes\":%d,\"playerCrashesWithVehicles\":%d,\"maxActiveVehicles\":{\"traffic\":%d,"
+                "\"chase\":%d,\"train\":%d},\"counterMismatchFrames\":%d,\"retries\":%d,\"vehiclesLeftAfterRetry\":%d",
+                spawned_[0], spawned_[1], spawned_[2], spawned_[3], trafficCrashes_, playerCrashesWithVehicles_,
+                maxActiveTraffic_, maxActiveChase_, maxActiveTrains_, counterMismatchFrames_, retries_, leftAfterRetry_);
+  std::string s = buf;
+  s += ",\"meanActiveTrafficByPhase\":[";
+  const Level* level = manager_ ? manager_->Level() : nullptr;
+  const int phases = level ? std::min(level->PhaseCount(), MAX_PHASES) : 0;
+  for (int i = 0; i < phases; ++i) {
+    const auto k = static_cast<size_t>(i);
+    const double mean = phaseFrames_[k] ? phaseActiveSum_[k] / phaseFrames_[k] : 0.0;
+    std::snprintf(buf, sizeof buf, "%s{\"phase\":\"%s\",\"seconds\":%.1f,\"meanActive\":%.2f}", i ? "," : "",
+                  level->GetPhase(i)->name.c_str(), phaseFrames_[k] / 60.0, mean);
+    s += buf;
+  }
+  return s + "]";
+}
+
+std::string TrafficSim::TextSummary() const {
+  char buf[320];
+  std::snprintf(buf, sizeof buf,
+                "vehicles spawned: %d main traffic, %d junction, %d chase, %d trains; %d traffic crashes, %d player "
+                "crashes with vehicles; counters off in %d frames, %d left after %d retries\n",
+                spawned_[0], spawned_[1], spawned_[2], spawned_[3], trafficCrashes_, playerCrashesWithVehicles_,
+                counterMismatchFrames_, leftAfterRetry_, retries_);
+  return buf;
+}
+
+}  // namespace Korvane::Sim
