@@ -19,12 +19,13 @@ namespace Korvane::Sim {
 namespace {
 
 // What counts as "in view" for the screenshots: ahead of the car, within these metres.
-constexpr float TRAFFIC_VIEW_FROM = 8.f, TRAFFIC_VIEW_TO = 120.f;
-constexpr int DENSE_TRAFFIC = 6;
-constexpr float BLOCK_VIEW_FROM = 22.f, BLOCK_VIEW_TO = 70.f;
+constexpr float TRAFFIC_VIEW_FROM = 10.f, TRAFFIC_VIEW_TO = 90.f;
+constexpr int DENSE_TRAFFIC = 7;
+constexpr float BLOCK_VIEW_FROM = 20.f, BLOCK_VIEW_TO = 48.f;
 constexpr float TRAIN_VIEW_FROM = 30.f, TRAIN_VIEW_TO = 85.f;
 constexpr float TRAIN_ON_ROAD_X = 14.f;
 constexpr float NEAR_VEHICLE = 7.f;  // a vehicle this close when the player crashes was struck
+constexpr float AHEAD_FROM = 0.f, AHEAD_TO = 100.f;  // the stretch of road ahead whose traffic is counted
 
 template <class T>
 int CountActive(const Pool<T>* pool) {
@@ -58,15 +59,16 @@ TrafficSim::~TrafficSim() { End(); }
 bool TrafficSim::ParseArg(int argc, char** argv, int& i) {
   if (std::strcmp(argv[i], "--shot-when") != 0) return false;
   if (i + 1 >= argc) {
-    std::fprintf(stderr, "--shot-when needs traffic, police or train\n");
+    std::fprintf(stderr, "--shot-when needs traffic, police, train or showcase\n");
     std::exit(2);
   }
   const std::string what = argv[++i];
   if (what == "traffic") shot_ = Shot::Traffic;
   else if (what == "police") shot_ = Shot::Police;
   else if (what == "train") shot_ = Shot::Train;
+  else if (what == "showcase") shot_ = Shot::Showcase;
   else {
-    std::fprintf(stderr, "--shot-when: traffic, police or train, not \"%s\"\n", what.c_str());
+    std::fprintf(stderr, "--shot-when: traffic, police, train or showcase, not \"%s\"\n", what.c_str());
     std::exit(2);
   }
   return true;
@@ -83,7 +85,10 @@ void TrafficSim::End() {
   if (!world_) return;
   RoadVehicle::OnRoadVehicleCrashedEvent().Remove(crashToken_);
   for (const Subscription& s : subscriptions_) s.vehicle->OnVehicleSpawnEvent.Remove(s.token);
-  if (player_) player_->OnVehicleDespawnEvent.Remove(playerToken_);
+  if (player_) {
+    player_->OnVehicleDespawnEvent.Remove(playerToken_);
+    player_->OnVehicleSpawnEvent.Remove(spawnToken_);
+  }
   player_ = nullptr;
   subscriptions_.clear();
   world_->RemoveSystem(this);
@@ -99,7 +104,10 @@ void TrafficSim::Attach() {
   vehicles_ = manager_->Object().GetComponent<Management::VehicleManager>();
   if (!vehicles_) return;
   attached_ = true;
-  if ((player_ = manager_->Player())) playerToken_ = player_->OnVehicleDespawnEvent.Add(this, &TrafficSim::OnPlayerDespawn);
+  if ((player_ = manager_->Player())) {
+    playerToken_ = player_->OnVehicleDespawnEvent.Add(this, &TrafficSim::OnPlayerDespawn);
+    spawnToken_ = player_->OnVehicleSpawnEvent.Add(this, &TrafficSim::OnPlayerSpawn);
+  }
   auto watch = [this](Vehicle* v, auto counted) {
     subscriptions_.push_back({v, v->OnVehicleSpawnEvent.Add(counted)});
   };
@@ -145,6 +153,11 @@ void TrafficSim::OnPlayerDespawn() {
                      CountActive(vehicles_->TrainPool());
 }
 
+void TrafficSim::OnPlayerSpawn() {
+  stage_ = 0;
+  seenPhaseChanges_ = manager_->PhaseChangeCount();
+}
+
 void TrafficSim::CheckCounters() {
   const int traffic = CountActive(vehicles_->TrafficPool());
   const int chase = CountActive(vehicles_->ChasePool());
@@ -163,11 +176,26 @@ void TrafficSim::CheckCounters() {
     phaseActiveSum_[static_cast<size_t>(phase)] += vehicles_->ActiveTrafficCount();
     ++phaseFrames_[static_cast<size_t>(phase)];
   }
+  if (manager_->PhaseChangeCount() != seenPhaseChanges_) {
+    seenPhaseChanges_ = manager_->PhaseChangeCount();
+    ++stage_;
+  }
+  if (playerActive && !player->Crashed() && !manager_->InitializingLevel() && stage_ < MAX_PHASES) {
+    const float z = player->Object().Position().z;
+    int ahead = 0;
+    ForEachActive(vehicles_->TrafficPool(), [&](const TrafficVehicle& v) {
+      const float dz = v.Object().Position().z - z;
+      if (v.Lane() && !v.Lane()->Crossing() && dz >= AHEAD_FROM && dz <= AHEAD_TO) ++ahead;
+    });
+    stageAheadSum_[static_cast<size_t>(stage_)] += ahead;
+    ++stageFrames_[static_cast<size_t>(stage_)];
+  }
 }
 
 bool TrafficSim::InView() const {
   const PlayerVehicle* player = manager_->Player();
   if (!player || !player->IsActive() || player->Crashed() || manager_->InitializingLevel()) return false;
+  if (shot_ != Shot::Showcase && player->IsTurningOrJumping()) return false;
   const Vector3 p = player->Object().Position();
   switch (shot_) {
     case Shot::Traffic: {
@@ -198,15 +226,60 @@ bool TrafficSim::InView() const {
       });
       return found;
     }
+    case Shot::Showcase: return shown_;
     case Shot::None: break;
   }
   return false;
+}
+
+// One of each model standing ahead of the car, in the way each would meet it: cars both ways in the
+// lanes, a police car across the road and a train beyond it.
+void TrafficSim::Showcase() {
+  auto& lanes = Management::LevelManager::Lanes();
+  const Vector3 p = manager_->Player()->Object().Position();
+  struct Placement {
+    const char* model;
+    int lane;
+    float ahead;
+    bool towards;
+  };
+  static constexpr Placement CARS[] = {{"TrafficHatchback", 1, 26.f, true},
+                                       {"TrafficSaloon", 2, 19.f, false},
+                                       {"TrafficVan", 4, 24.f, false},
+                                       {"TrafficLorry", 5, 36.f, true},
+                                       {"TrafficSaloon", 2, 44.f, true},
+                                       {"TrafficHatchback", 4, 50.f, false}};
+  if (auto* pool = vehicles_->TrafficPool())
+    for (const Placement& c : CARS)
+      for (int i = 0; i < pool->PoolObjectCount; ++i) {
+        TrafficVehicle* v = (*pool)[i];
+        if (!v || v->IsActive() || !v->Template() || v->Template()->Name() != c.model) continue;
+        Lane& lane = lanes[static_cast<size_t>(c.lane - 1)];
+        v->SetLane(&lane, 0.f, c.towards ? Flow::Negative : Flow::Positive);
+        v->Spawn(Vector3(lane.spawnPosition.x, 0, p.z + c.ahead), Math::Euler(0, c.towards ? 180.f : 0.f, 0));
+        break;
+      }
+  if (auto* pool = vehicles_->ChasePool())
+    if (ChaseVehicle* v = (*pool)[0]) {
+      v->stopAtJunctionCrossing = false;
+      v->SetLane(nullptr, 0.f, Flow::Negative);
+      v->Spawn(Vector3(-1.5f, 0, p.z + 62.f), Math::Euler(0, -90.f, 0));
+    }
+  if (auto* pool = vehicles_->TrainPool())
+    if (Train* t = (*pool)[0]) {
+      t->SetLane(nullptr, 0.f, Flow::Positive);
+      t->Spawn(Vector3(4.f, 0, p.z + 84.f), Math::Euler(0, 90.f, 0));
+    }
+  shown_ = true;
 }
 
 void TrafficSim::Render() {
   Attach();
   if (!attached_) return;
   CheckCounters();
+  if (shot_ == Shot::Showcase && !shown_ && manager_->Player() && manager_->Player()->IsActive() &&
+      !manager_->InitializingLevel())
+    Showcase();
   if (ShotRequested()) readyFrames_ = InView() ? readyFrames_ + 1 : 0;
 }
 
@@ -227,6 +300,13 @@ std::string TrafficSim::JsonFields() const {
     const double mean = phaseFrames_[k] ? phaseActiveSum_[k] / phaseFrames_[k] : 0.0;
     std::snprintf(buf, sizeof buf, "%s{\"phase\":\"%s\",\"seconds\":%.1f,\"meanActive\":%.2f}", i ? "," : "",
                   level->GetPhase(i)->name.c_str(), phaseFrames_[k] / 60.0, mean);
+    s += buf;
+  }
+  s += "],\"meanTrafficAheadByPhaseOfAttempt\":[";
+  for (int i = 0; i < MAX_PHASES && stageFrames_[static_cast<size_t>(i)] > 0; ++i) {
+    const auto k = static_cast<size_t>(i);
+    std::snprintf(buf, sizeof buf, "%s{\"phaseOfAttempt\":%d,\"seconds\":%.1f,\"meanAhead\":%.2f}", i ? "," : "", i,
+                  stageFrames_[k] / 60.0, stageAheadSum_[k] / stageFrames_[k]);
     s += buf;
   }
   return s + "]";

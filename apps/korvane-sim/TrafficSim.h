@@ -1,9 +1,11 @@
 // korvane-sim's traffic: counts the vehicles the run spawned by kind (main-lane traffic, junction
 // traffic, chase vehicles, trains) and the crashes among them, checks every frame that the vehicle
 // manager's counters match the vehicles actually out and that a retry brings them back to zero,
-// keeps the mean number of traffic vehicles out per phase, and, with --shot-when, tells the
+// keeps the mean number of traffic vehicles out per phase and the mean number in the road ahead of
+// the car by how many phases into its attempt the car is, and, with --shot-when, tells the
 // screenshot when the asked-for scene is in view: "traffic" (dense two-way traffic ahead),
-// "police" (a police car standing across a lane ahead) or "train" (a train on the crossing ahead).
+// "police" (a police car standing across a lane ahead) or "train" (a train on the crossing ahead);
+// "showcase" sets out one of each vehicle model ahead of the car as it starts and shoots them.
 #pragma once
 #include <array>
 #include <string>
@@ -24,7 +26,7 @@ namespace Korvane::Sim {
 
 class TrafficSim : public FrameSystem {
  public:
-  enum class Shot { None, Traffic, Police, Train };
+  enum class Shot { None, Traffic, Police, Train, Showcase };
   static constexpr int MAX_PHASES = 16;
 
   TrafficSim() = default;
@@ -57,8 +59,11 @@ class TrafficSim : public FrameSystem {
   void OnCrash(RoadVehicle* vehicle);
   // The player's car goes back to its pool last in a retry: right then nothing else may be out.
   void OnPlayerDespawn();
+  void OnPlayerSpawn();
+  int spawnToken_ = 0;
   void CheckCounters();
   bool InView() const;
+  void Showcase();
 
   class Host;
   World* world_ = nullptr;
@@ -74,6 +79,7 @@ class TrafficSim : public FrameSystem {
 
   Shot shot_ = Shot::None;
   int readyFrames_ = 0;
+  bool shown_ = false;
 
   std::array<int, 4> spawned_{};  // main, junction, chase, train
   int trafficCrashes_ = 0;        // traffic and chase vehicles that crashed
@@ -86,6 +92,11 @@ class TrafficSim : public FrameSystem {
   int playerToken_ = 0;
   std::array<double, MAX_PHASES> phaseActiveSum_{};
   std::array<int, MAX_PHASES> phaseFrames_{};
+  // By phases into the attempt (0: the phase it began in).
+  std::array<double, MAX_PHASES> stageAheadSum_{};
+  std::array<int, MAX_PHASES> stageFrames_{};
+  int stage_ = 0;
+  int seenPhaseChanges_ = 0;
 };
 
 }  // namespace Korvane::Sim
