@@ -1,11 +1,13 @@
 #include "apps/korvane-sim/LaneLookAhead.h"
 
+#include "apps/korvane-sim/TrafficLookAhead.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
 #include "game/laneobjects/Pickup.h"
@@ -13,14 +15,16 @@
 #include "game/road/Lane.h"
 #include "game/road/ModuleManager.h"
 #include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/VehicleManager.h"
 
 namespace Korvane::Sim {
 namespace {
 
-constexpr float FAR = std::numeric_limits<float>::max();
-constexpr float NEAR = 25.f;  // within this, a thing counts in full; beyond, less the farther it is
+constexpr float MIN_SPEED = 5.f;  // closing speeds below this are taken as this
 
-float Weight(float dz) { return dz <= NEAR ? 1.f : NEAR / dz; }
+float Weight(float seconds) {
+  return seconds <= LaneLookAhead::NEAR_SECONDS ? 1.f : LaneLookAhead::NEAR_SECONDS / seconds;
+}
 
 // A block that no longer stands in the way: knocked away, or a static block turned to nothing.
 bool Gone(const LaneBlock& b) {
@@ -39,22 +43,30 @@ int LaneLookAhead::LaneOfX(float x) {
   return n;
 }
 
-LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vector3& from, float look) {
+LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vector3& from, float speed) {
   View v;
-  v.nearestThreat.fill(FAR);
-  v.nearestHigh.fill(FAR);
-  v.nearestVehicle.fill(FAR);
-  // Vehicles: the first one along each lane, at bonnet height.
+  v.threatTime.fill(NONE);
+  v.highTime.fill(NONE);
+  const float closing = std::max(speed, MIN_SPEED);
+  const float look = std::clamp(speed * LOOK_SECONDS, MIN_LOOK, MAX_LOOK);
+  auto threat = [&v](int lane, float seconds, float harm) {
+    v.cost[lane - 1] += harm * Weight(seconds);
+    v.threatTime[lane - 1] = std::min(v.threatTime[lane - 1], seconds);
+  };
+
+  // Vehicles: the first one along each lane at bonnet height, reached at the closing speed.
   static const uint32_t vehicles = Physics::MaskOf("Vehicle");
   for (int n = 1; n <= LANES; ++n) {
     const float x = -9.f + 4.5f * static_cast<float>(n - 1);
     RaycastHit hit;
-    const Vector3 start(x, 0.6f, from.z - BEHIND), end(x, 0.6f, from.z + look);
-    if (!Physics::Linecast(start, end, hit, vehicles, QueryTriggers::Ignore)) continue;
+    if (!Physics::Linecast(Vector3(x, 0.6f, from.z - BEHIND), Vector3(x, 0.6f, from.z + look), hit, vehicles,
+                           QueryTriggers::Ignore))
+      continue;
     const float dz = std::max(hit.point.z - from.z, 0.f);
-    v.nearestVehicle[n - 1] = dz;
-    v.cost[n - 1] += CRASH_COST * Weight(dz);
+    const float theirs = hit.rigidBody ? hit.rigidBody->Velocity().z : 0.f;
+    threat(n, dz / std::max(speed - theirs, MIN_SPEED), CRASH_COST);
   }
+
   if (const Pool<LaneBlock>* blocks = modules.LaneBlockPool())
     for (int i = 0; i < blocks->PoolObjectCount; ++i) {
       const LaneBlock* b = (*blocks)[i];
@@ -64,9 +76,9 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
       const int lane = LaneOfX(p.x);
       if (lane == 0 || dz < -BEHIND || dz > look) continue;
       const bool crash = b->CauseVehicleCrash() || dynamic_cast<const Stinger*>(b);
-      v.cost[lane - 1] += (crash ? CRASH_COST : KNOCK_COST) * Weight(std::max(dz, 0.f));
-      v.nearestThreat[lane - 1] = std::min(v.nearestThreat[lane - 1], std::max(dz, 0.f));
+      threat(lane, std::max(dz, 0.f) / closing, crash ? CRASH_COST : KNOCK_COST);
     }
+
   auto gains = [&](const auto* pool, auto gainOf) {
     if (!pool) return;
     for (int i = 0; i < pool->PoolObjectCount; ++i) {
@@ -76,8 +88,9 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
       const float dz = at.z - from.z;
       const int lane = LaneOfX(at.x);
       if (lane == 0 || dz < 0 || dz > look) continue;
-      if (at.y - from.y > HIGH_PLACE) v.nearestHigh[lane - 1] = std::min(v.nearestHigh[lane - 1], dz);
-      else v.cost[lane - 1] -= gainOf((*pool)[i]) * Weight(dz);
+      const float seconds = dz / closing;
+      if (at.y - from.y > HIGH_PLACE) v.highTime[lane - 1] = std::min(v.highTime[lane - 1], seconds);
+      else v.cost[lane - 1] -= gainOf((*pool)[i]) * Weight(seconds);
     }
   };
   gains(modules.ValuablePickupPool(), [](const ValuablePickup* p) {
@@ -88,32 +101,31 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
 }
 
 // Stay, or move one lane towards the cheapest road: a neighbour counts with half of any better lane
-// beyond it, so the bot works its way across. A block in the way that no lane change escapes is
-// jumped; so is a gold coin up in the air with a clear landing.
+// beyond it, so the bot works its way across. A block or vehicle in the way that no lane change
+// escapes is jumped; so is a valuable up in the air with nothing to land on.
 LaneMove LaneLookAhead::Choose(const View& view, int lane) {
   if (lane < 1 || lane > LANES) return LaneMove::Stay;
   const auto& c = view.cost;
   auto side = [&](int dir) {
     const int n = lane + dir;
-    if (n < 1 || n > LANES) return FAR;
+    if (n < 1 || n > LANES) return NONE;
     float beyond = 0;
     for (int m = n + dir; m >= 1 && m <= LANES; m += dir) beyond = std::min(beyond, c[m - 1] - c[n - 1]);
     return c[n - 1] + CHANGE_COST + 0.5f * beyond;
   };
   const float stay = c[lane - 1], left = side(-1), right = side(1);
-  const float threat = std::min(view.nearestThreat[lane - 1], view.nearestVehicle[lane - 1]);
+  const float threat = view.threatTime[lane - 1];
   if (threat >= JUMP_FROM && threat <= JUMP_TO && std::min(left, right) >= stay) return LaneMove::Jump;
   if (left < stay && left <= right) return LaneMove::Left;
   if (right < stay) return LaneMove::Right;
-  const float high = view.nearestHigh[lane - 1];
-  if (high >= JUMP_FROM + 2.f && high <= JUMP_TO + 2.f && threat > 40.f) return LaneMove::Jump;
+  const float high = view.highTime[lane - 1];
+  if (high >= JUMP_FROM + 0.1f && high <= JUMP_TO + 0.1f && threat > 1.2f) return LaneMove::Jump;
   return LaneMove::Stay;
 }
 
 LaneMove LaneLookAhead::Choose(const PlayerVehicle& car, const ModuleManager& modules) {
   if (car.Crashed() || car.IsTurningOrJumping() || !car.Lane()) return LaneMove::Stay;
-  const float look = std::max(MIN_LOOK, car.Speed() * LOOK_SECONDS);
-  return Choose(Look(modules, car.Object().Position(), look), car.Lane()->Number());
+  return Choose(Look(modules, car.Object().Position(), car.Speed()), car.Lane()->Number());
 }
 
 }  // namespace Korvane::Sim

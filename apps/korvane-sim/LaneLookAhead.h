@@ -18,25 +18,29 @@ enum class LaneMove { Stay, Left, Right, Jump };
 class LaneLookAhead {
  public:
   static constexpr int LANES = 5;
-  static constexpr float LOOK_SECONDS = 2.2f;   // how far ahead the bot weighs the road, in time
+  static constexpr float LOOK_SECONDS = 2.4f;   // how far ahead the bot weighs the road, in time
   static constexpr float MIN_LOOK = 45.f;        // metres, at low speed
+  static constexpr float MAX_LOOK = 150.f;       // metres: oncoming traffic is seen from this far
   static constexpr float BEHIND = 3.f;           // a block level with the car still counts
+  static constexpr float NEAR_SECONDS = 0.9f;    // anything reached sooner counts in full
   static constexpr float CRASH_COST = 1000.f;    // a block that crashes the car, a stinger, a vehicle
   static constexpr float KNOCK_COST = 60.f;      // a light block: score lost
   static constexpr float CASH_GAIN = 10.f, GOLD_GAIN = 30.f, ABILITY_GAIN = 20.f;
   static constexpr float CHANGE_COST = 4.f;      // a lane change for nothing is not worth it
-  static constexpr float JUMP_FROM = 7.f, JUMP_TO = 15.f;  // a jump taken this far before a block clears it
+  // A jump started this many seconds before reaching a thing clears it: the car is high enough by then.
+  static constexpr float JUMP_FROM = 0.2f, JUMP_TO = 0.42f;
   static constexpr float HIGH_PLACE = 2.5f;      // a pickup above this needs a jump
+  static constexpr float NONE = 1e9f;
 
   struct View {
-    std::array<float, LANES> cost{};      // harm minus gain per lane, index 0 = lane 1
-    std::array<float, LANES> nearestThreat{};  // metres to the nearest block in each lane (large: none)
-    std::array<float, LANES> nearestVehicle{};  // metres to the nearest vehicle in each lane (large: none)
-    std::array<float, LANES> nearestHigh{};    // metres to the nearest high valuable (large: none)
+    std::array<float, LANES> cost{};         // harm minus gain per lane, index 0 = lane 1
+    std::array<float, LANES> threatTime{};   // seconds to the nearest block or vehicle (NONE: none)
+    std::array<float, LANES> highTime{};     // seconds to the nearest valuable up in the air (NONE: none)
   };
 
-  // What lies ahead of `from` within `look` metres along +z, over the module manager's pools.
-  static View Look(const ModuleManager& modules, const Vector3& from, float look);
+  // What lies ahead of a car at `from` driving at `speed` along +z, over the module manager's pools
+  // and the vehicles on the road.
+  static View Look(const ModuleManager& modules, const Vector3& from, float speed);
   // The best move for a car in lane `lane` (1..5) given the view.
   static LaneMove Choose(const View& view, int lane);
   // Both for the player's car: Stay while it is turning, jumping or crashed.
