@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "LaneTestKit.h"
+#include "engine/core/AllocationCounter.h"
 #include "game/level/Level.h"
 #include "game/road/ModuleManager.h"
 #include "tests/game/road/RoadTestKit.h"
@@ -492,6 +493,23 @@ TEST_F(RoadPass, ALevelWithoutAKindHasNoPoolForIt) {
   manager->DespawnLaneObjectsCheck(Vector3(0, 0, 1e6f));
   manager->DespawnAllLaneObjects();
   EXPECT_TRUE(AllActive().empty());
+}
+
+// Placement runs once per road and the despawn check every fourth frame: neither may allocate.
+TEST_F(RoadPass, PlacementAndDespawningAllocateNothingOnceWarm) {
+  kit.junctionInfo.blockChance = 0.5f;
+  Start(1, 0.3f);
+  auto pass = [&] {
+    manager->UpdateRoadModuleGeneration(Vector3(0, 0, manager->ActiveRoad()->EndPosition().z + 1), 0, phase);
+    manager->DespawnLaneObjectsCheck(Vector3(0, 0, manager->ActiveRoad()->StartPosition().z));
+    manager->NextRoadLaneObjectSpawnCheck(lanes, &kit.level);
+    Frame();
+  };
+  for (int i = 0; i < 20; ++i) pass();
+  const long long before = AllocationCounter::Count();
+  for (int i = 0; i < 20; ++i) pass();
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
+  EXPECT_FALSE(AllActive().empty()) << "the passes placed something";
 }
 
 // ---- despawning ----
