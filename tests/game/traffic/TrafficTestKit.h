@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -85,6 +86,15 @@ inline SoundGroup& CrashSounds() {
   return group;
 }
 
+inline const MaterialPtr& BaseLook() {
+  static const MaterialPtr m = Material::Create("Standard", "TestPaint");
+  return m;
+}
+inline const MaterialPtr& BurntLook() {
+  static const MaterialPtr m = Material::Create("Standard", "TestBurnt");
+  return m;
+}
+
 // The parts a traffic or chase car has: a kinematic body on the "Vehicle" layer, one body area that
 // is also its collider, a body bone carrying one look-ahead ray out of its front, and a renderer.
 inline void DressCar(SceneObject& root, RoadVehicle& vehicle) {
@@ -100,7 +110,8 @@ inline void DressCar(SceneObject& root, RoadVehicle& vehicle) {
   root.GetComponent<Damage>()->bodytriggers.push_back(area->AddComponent<DamageTrigger>());
   area->AddComponent<MeshFilter>();
   auto* renderer = area->AddComponent<MeshRenderer>();
-  root.GetComponent<MaterialSwap>()->burnableRenderers.emplace_back(renderer, nullptr, nullptr);
+  renderer->SetSharedMaterial(BaseLook());
+  root.GetComponent<MaterialSwap>()->burnableRenderers.emplace_back(renderer, BaseLook(), BurntLook());
   vehicle.crashSounds = &CrashSounds();
   if (auto* traffic = dynamic_cast<TrafficVehicle*>(&vehicle)) {
     traffic->bodyBone = bone;
@@ -121,9 +132,21 @@ inline void BodyAndDamage(SceneObject& root) {
   root.AddComponent<MaterialSwap>();
 }
 
+// A paint job of one colour channel.
+inline const CustomPaintJob& PlainPaint() {
+  static const CustomPaintJob job = [] {
+    CustomPaintJob j;
+    j.usesChannel1 = true;
+    return j;
+  }();
+  return job;
+}
+
 inline void BuildCar(SceneObject& root) {
   BodyAndDamage(root);
-  DressCar(root, *root.AddComponent<TrafficVehicle>());
+  auto* car = root.AddComponent<TrafficVehicle>();
+  car->paintJobSkin = &PlainPaint();
+  DressCar(root, *car);
 }
 
 inline void BuildPolice(SceneObject& root) {
