@@ -19,7 +19,8 @@
 namespace {
 void Usage() {
   std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
-               "                   [--screenshot FILE.png [--width W --height H] [--shot-when traffic|police|train]]\n"
+               "                   [--screenshot FILE.png [--width W --height H] [--shot-when traffic|police|train|showcase]]\n"
+               "                   [--bot] [--input FILE] [--record FILE] [--trace FILE] [--lane-showcase]\n"
                "                   [--bench] [--no-game]\n");
 }
 }  // namespace
