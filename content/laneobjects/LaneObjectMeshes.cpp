@@ -174,17 +174,15 @@ void Spike(MeshBuilder& b, const Vector3& base, float halfWidth, float height) {
   for (int i = 0; i < 4; ++i) b.Triangle(c[i], c[(i + 1) % 4], top, out[i]);
 }
 
+// Striped so it reads as a hazard from afar, with two rows of steel spikes along it.
 MeshPtr Stinger() {
   MeshBuilder b;
   const float hw = STINGER_WIDTH / 2;
-  b.SetColor(HAZARD_BLACK);
-  b.Box(Vector3(0, 0.025f, 0), Vector3(STINGER_WIDTH - 0.5f, 0.05f, 0.42f));
-  Stripes(b, -hw, -hw + 0.3f, 0.1f, 0, 0.07f, -0.3f, 0.3f, HAZARD_YELLOW, HAZARD_BLACK);
-  Stripes(b, hw - 0.3f, hw, 0.1f, 0, 0.07f, -0.3f, 0.3f, HAZARD_BLACK, HAZARD_YELLOW);
+  Stripes(b, -hw, hw, 0.3f, 0, 0.06f, -0.3f, 0.3f, HAZARD_YELLOW, HAZARD_BLACK);
   b.SetColor(STEEL);
   for (int row = 0; row < 2; ++row)
-    for (float x = -hw + 0.4f; x <= hw - 0.4f + 1e-4f; x += 0.2f)
-      Spike(b, Vector3(x + (row ? 0.1f : 0.f), 0.05f, row ? 0.1f : -0.1f), 0.045f, 0.14f);
+    for (float x = -hw + 0.2f; x <= hw - 0.2f + 1e-4f; x += 0.2f)
+      Spike(b, Vector3(x + (row ? 0.1f : 0.f), 0.06f, row ? 0.14f : -0.14f), 0.06f, 0.2f);
   return b.Build("Stinger");
 }
 
@@ -247,18 +245,19 @@ MeshPtr Oil() {
 
 // ---- pickups ----
 
+// A brick of notes: thick enough to read as cash even edge-on while it spins.
 MeshPtr CashNote() {
   MeshBuilder b;
-  b.SetTransform(Vector3(0), Math::Euler(0, 0, 8));
+  const Vector3 size(1.3f, 0.62f, 0.5f);
   b.SetColor(CASH);
-  b.BevelBox(Vector3(0), Vector3(1.35f, 0.7f, 0.24f), 0.04f);
+  b.BevelBox(Vector3(0), size, 0.05f);
   b.SetColor(CASH_DARK);
-  b.Box(Vector3(0, 0, 0), Vector3(1.37f, 0.72f, 0.05f));  // the edges of the stacked notes
+  for (float y : {-0.16f, 0.f, 0.16f}) b.Box(Vector3(0, y, 0), Vector3(size.x + 0.02f, 0.03f, size.z + 0.02f));
   b.SetColor(WHITE);
-  b.Box(Vector3(0, 0, 0), Vector3(0.22f, 0.74f, 0.27f));  // the band around the bundle
+  b.Box(Vector3(0), Vector3(0.24f, size.y + 0.04f, size.z + 0.04f));  // the band around the bundle
   b.SetColor(CASH_DARK);
   for (float s : {-1.f, 1.f}) {
-    b.SetTransform(Vector3(0.38f, 0, s * 0.125f), Math::Euler(0, 0, 8) * Math::Euler(90, 0, 0));
+    b.SetTransform(Vector3(0.4f, 0, s * (size.z / 2 + 0.005f)), Math::Euler(90, 0, 0));
     b.Cylinder(Vector3(0), 0.17f, 0.012f, 14);
   }
   return b.Build("CashNote");
@@ -299,6 +298,16 @@ void Ring(MeshBuilder& b, const Color& c) {
   b.SetTransform(Vector3(0));
 }
 
+// The icon twice, the second turned a quarter about the vertical: whichever way the pickup has spun,
+// one of the two faces the camera.
+MeshPtr Crossed(const MeshBuilder& icon, const char* name) {
+  MeshBuilder b;
+  b.Append(icon);
+  b.SetTransform(Vector3(0), Math::Euler(0, 90, 0));
+  b.Append(icon);
+  return b.Build(name);
+}
+
 MeshPtr ForceFieldIcon() {
   MeshBuilder b;
   Ring(b, FORCE_FIELD);
@@ -309,7 +318,7 @@ MeshPtr ForceFieldIcon() {
   for (const Vector2& p : shield) inner.push_back(p * 0.58f + Vector2(0, 0.02f));
   b.SetColor(WHITE);
   b.Extrusion(inner, -0.15f, 0.15f);
-  return b.Build("ForceFieldIcon");
+  return Crossed(b, "ForceFieldIcon");
 }
 
 MeshPtr MagnetIcon() {
@@ -335,7 +344,7 @@ MeshPtr MagnetIcon() {
   b.SetColor(WHITE);
   b.Box(Vector3(0.36f, 0.47f, 0), Vector3(0.3f, 0.18f, 0.27f));
   b.Box(Vector3(-0.36f, 0.47f, 0), Vector3(0.3f, 0.18f, 0.27f));
-  return b.Build("MagnetIcon");
+  return Crossed(b, "MagnetIcon");
 }
 
 MeshPtr RocketIcon() {
@@ -353,7 +362,7 @@ MeshPtr RocketIcon() {
                 -0.1f, 0.1f);
   b.SetColor(HAZARD_YELLOW);
   b.Extrusion({{-0.1f, -0.44f}, {0.1f, -0.44f}, {0, -0.7f}}, -0.08f, 0.08f);  // the flame
-  return b.Build("RocketIcon");
+  return Crossed(b, "RocketIcon");
 }
 
 MeshPtr GlowQuad() {
