@@ -42,7 +42,14 @@ std::string TypeName(const json& v) {
   return std::string("a ") + v.type_name();
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
 
 std::string Num(double v) {
   std::ostringstream o;

@@ -106,7 +106,10 @@ bool GlDevice::Build(const Shader& shader, uint32_t variant, Program& p) {
   p.built = true;
   std::vector<std::string_view> kws;
   shader.VariantKeywords(variant, kws);
-  std::string what = "\"" + shader.Name() + "\"";
+  std::string what;
+  what += '"';
+  what += shader.Name();
+  what += '"';
   for (auto k : kws) what += " " + std::string(k);
   GLuint vs = CompileStage(GL_VERTEX_SHADER, ComposeShaderSource(shader, variant, false, desktop_), what);
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ComposeShaderSource(shader, variant, true, desktop_), what);

@@ -478,7 +478,9 @@ TEST_F(RoadPass, AJunctionWhoseSecondRowFindsNoBlocksIsStillBlocked) {
   EXPECT_EQ(left, 0);
   Pool<Junction>* junctions = manager->NextRoad()->JunctionPool();
   for (int i = 0; i < junctions->PoolObjectCount; ++i)
-    if ((*junctions)[i]->IsActive()) EXPECT_TRUE((*junctions)[i]->Blocked);
+    if ((*junctions)[i]->IsActive()) {
+      EXPECT_TRUE((*junctions)[i]->Blocked);
+    }
 }
 
 TEST_F(RoadPass, ALevelWithoutAKindHasNoPoolForIt) {
@@ -531,7 +533,9 @@ TEST_P(DespawnLines, BehindTheLineOrFallenBelowTheRoad) {
     if (RigidBody* body = o->Object().GetComponent<RigidBody>()) body->SetKinematic(true);  // hold it there
     manager->DespawnLaneObjectsCheck(line);
     EXPECT_EQ(!o->IsActive(), c.despawned) << o->Template()->Name();
-    if (!o->IsActive()) EXPECT_EQ(o->Object().Position(), POOL_PARK_POSITION);
+    if (!o->IsActive()) {
+      EXPECT_EQ(o->Object().Position(), POOL_PARK_POSITION);
+    }
   };
   check((*manager->LaneBlockPool())[0]);
   check((*manager->ValuablePickupPool())[0]);
