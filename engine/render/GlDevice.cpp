@@ -110,7 +110,10 @@ bool GlDevice::Build(const Shader& shader, uint32_t variant, Program& p) {
   what += '"';
   what += shader.Name();
   what += '"';
-  for (auto k : kws) what += " " + std::string(k);
+  for (auto k : kws) {
+    what += ' ';
+    what += k;
+  }
   GLuint vs = CompileStage(GL_VERTEX_SHADER, ComposeShaderSource(shader, variant, false, desktop_), what);
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ComposeShaderSource(shader, variant, true, desktop_), what);
   if (!vs || !fs) {
