@@ -1,10 +1,9 @@
 #include "apps/korvane-sim/LaneLookAhead.h"
 
-#include "apps/korvane-sim/TrafficLookAhead.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "apps/korvane-sim/TrafficLookAhead.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -125,7 +124,11 @@ LaneMove LaneLookAhead::Choose(const View& view, int lane) {
 
 LaneMove LaneLookAhead::Choose(const PlayerVehicle& car, const ModuleManager& modules) {
   if (car.Crashed() || car.IsTurningOrJumping() || !car.Lane()) return LaneMove::Stay;
-  return Choose(Look(modules, car.Object().Position(), car.Speed()), car.Lane()->Number());
+  View view = Look(modules, car.Object().Position(), car.Speed());
+  // Where the road's vehicles will be when the car gets to them, crossing traffic included.
+  if (const auto* vehicles = modules.Object().GetComponent<Management::VehicleManager>())
+    TrafficLookAhead::AddTo(view, TrafficLookAhead::Look(*vehicles, car.Object().Position(), car.Speed(), LOOK_SECONDS));
+  return Choose(view, car.Lane()->Number());
 }
 
 }  // namespace Korvane::Sim
