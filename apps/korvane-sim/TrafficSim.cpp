@@ -19,8 +19,10 @@ namespace Korvane::Sim {
 namespace {
 
 // What counts as "in view" for the screenshots: ahead of the car, within these metres.
-constexpr float TRAFFIC_VIEW_FROM = 10.f, TRAFFIC_VIEW_TO = 90.f;
-constexpr int DENSE_TRAFFIC = 7;
+constexpr float TRAFFIC_VIEW_FROM = 6.f, TRAFFIC_VIEW_TO = 110.f;
+constexpr int DENSE_TRAFFIC = 6;
+constexpr float NEAR_VIEW_TO = 60.f;
+constexpr int DENSE_NEAR = 4;
 constexpr float BLOCK_VIEW_FROM = 20.f, BLOCK_VIEW_TO = 48.f;
 constexpr float TRAIN_VIEW_FROM = 30.f, TRAIN_VIEW_TO = 85.f;
 constexpr float TRAIN_ON_ROAD_X = 14.f;
@@ -199,14 +201,15 @@ bool TrafficSim::InView() const {
   const Vector3 p = player->Object().Position();
   switch (shot_) {
     case Shot::Traffic: {
-      int ahead = 0, towards = 0, along = 0;
+      int ahead = 0, near = 0, towards = 0, along = 0;
       ForEachActive(vehicles_->TrafficPool(), [&](const TrafficVehicle& v) {
         const float dz = v.Object().Position().z - p.z;
         if (!v.Lane() || v.Lane()->Crossing() || v.Crashed() || dz < TRAFFIC_VIEW_FROM || dz > TRAFFIC_VIEW_TO) return;
         ++ahead;
+        if (dz < NEAR_VIEW_TO) ++near;
         (v.DriveDirection() == Flow::Negative ? towards : along) += 1;
       });
-      return ahead >= DENSE_TRAFFIC && towards >= 2 && along >= 2;
+      return ahead >= DENSE_TRAFFIC && near >= DENSE_NEAR && towards >= 2 && along >= 2;
     }
     case Shot::Police: {
       bool found = false;

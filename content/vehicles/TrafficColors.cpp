@@ -55,7 +55,7 @@ Palette& Colors() {
     const ReferenceColor* tomato = pal.Add("Tomato", 0xE63946, 0.7f);
     const ReferenceColor* sky = pal.Add("Sky", 0x4EA8DE, 0.7f);
     const ReferenceColor* mint = pal.Add("Mint", 0x52B788, 0.6f);
-    const ReferenceColor* lemon = pal.Add("Lemon", 0xF9C74F, 0.6f);
+    const ReferenceColor* lilac = pal.Add("Lilac", 0xB39DDB, 0.6f);
     const ReferenceColor* navy = pal.Add("Navy", 0x264653, 0.8f);
     const ReferenceColor* silver = pal.Add("Silver", 0xB8C0CA, 1.f);
     const ReferenceColor* plum = pal.Add("Plum", 0x7B4B94, 0.8f);
@@ -69,7 +69,7 @@ Palette& Colors() {
     preset("hatchback-tomato", tomato, white, tomato, rim);
     preset("hatchback-sky", sky, white, white, rim);
     preset("hatchback-mint", mint, ink, mint, rim);
-    preset("hatchback-lemon", lemon, ink, ink, rimDark);
+    preset("hatchback-lilac", lilac, ink, ink, rimDark);
     preset("saloon-navy", navy, silver, navy, rim);
     preset("saloon-silver", silver, ink, silver, rim);
     preset("saloon-plum", plum, silver, plum, rim);
