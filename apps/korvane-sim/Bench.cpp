@@ -73,12 +73,13 @@ int64_t Bench::Run(World& world, float frameTime, double seconds) {
 std::string Bench::JsonFields() const {
   if (!requested_) return "";
   char buf[400];
-  std::snprintf(buf, sizeof buf,
-                ",\"frameMsP50\":%.4f,\"frameMsP99\":%.4f,\"frameMsMax\":%.4f,\"frameMsMean\":%.4f,\"stepsPerSecond\":%.2f,"
-                "\"stepsPerCpuSecond\":%.0f,\"allocsPerFrame\":%.4f,\"warmAllocations\":%lld,\"warmFrames\":%lld,"
-                "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f",
-                p50_, p99_, max_, mean_, stepsPerSecond_, stepsPerCpuSecond_, allocsPerFrame_, warmAllocations_,
-                static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_);
+  std::snprintf(
+      buf, sizeof buf,
+      ",\"frameMsP50\":%.4f,\"frameMsP99\":%.4f,\"frameMsMax\":%.4f,\"frameMsMean\":%.4f,\"stepsPerSecond\":%.2f,"
+      "\"stepsPerCpuSecond\":%.0f,\"allocsPerFrame\":%.4f,\"warmAllocations\":%lld,\"warmFrames\":%lld,"
+      "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f",
+      p50_, p99_, max_, mean_, stepsPerSecond_, stepsPerCpuSecond_, allocsPerFrame_, warmAllocations_,
+      static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_);
   return buf;
 }
 

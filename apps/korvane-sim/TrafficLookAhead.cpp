@@ -55,9 +55,12 @@ bool TrafficLookAhead::Meet(const Vehicle& vehicle, bool stopped, const Vector3&
     // Along the road (or standing): met where the gap closes.
     if (dz < -2.f * CAR_HALF_LENGTH) return false;
     const float closing = mine - (lane && !lane->Crossing() ? dir * own : 0.f);
-    if (dz <= 2.f * CAR_HALF_LENGTH) seconds = 0.f;
-    else if (closing <= MIN_CLOSING) return false;
-    else seconds = (dz - 2.f * CAR_HALF_LENGTH) / closing;
+    if (dz <= 2.f * CAR_HALF_LENGTH)
+      seconds = 0.f;
+    else if (closing <= MIN_CLOSING)
+      return false;
+    else
+      seconds = (dz - 2.f * CAR_HALF_LENGTH) / closing;
     if (seconds > horizon) return false;
     for (int n = 1; n <= LANES; ++n) lanes[static_cast<size_t>(n - 1)] = std::fabs(p.x - LaneX(n)) < LANE_REACH;
     return true;

@@ -35,8 +35,8 @@ class TrafficLookAhead {
   static Meeting Look(const Management::VehicleManager& vehicles, const Vector3& from, float speed, float horizon);
   // When the car at `from` driving at `speed` meets this vehicle, and in which lanes: false when it
   // does not within `horizon` seconds.
-  static bool Meet(const Vehicle& vehicle, bool stopped, const Vector3& from, float speed, float horizon, float& seconds,
-                   std::array<bool, LANES>& lanes);
+  static bool Meet(const Vehicle& vehicle, bool stopped, const Vector3& from, float speed, float horizon,
+                   float& seconds, std::array<bool, LANES>& lanes);
   // The meetings folded into the bot's view: a lane's threat comes no later than its first meeting,
   // and a meeting costs as much as a crash that soon.
   static void AddTo(LaneLookAhead::View& view, const Meeting& meeting);

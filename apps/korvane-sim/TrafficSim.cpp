@@ -26,7 +26,7 @@ constexpr int DENSE_NEAR = 4;
 constexpr float BLOCK_VIEW_FROM = 20.f, BLOCK_VIEW_TO = 48.f;
 constexpr float TRAIN_VIEW_FROM = 30.f, TRAIN_VIEW_TO = 85.f;
 constexpr float TRAIN_ON_ROAD_X = 14.f;
-constexpr float NEAR_VEHICLE = 7.f;  // a vehicle this close when the player crashes was struck
+constexpr float NEAR_VEHICLE = 7.f;                  // a vehicle this close when the player crashes was struck
 constexpr float AHEAD_FROM = 0.f, AHEAD_TO = 100.f;  // the stretch of road ahead whose traffic is counted
 
 template <class T>
@@ -65,10 +65,14 @@ bool TrafficSim::ParseArg(int argc, char** argv, int& i) {
     std::exit(2);
   }
   const std::string what = argv[++i];
-  if (what == "traffic") shot_ = Shot::Traffic;
-  else if (what == "police") shot_ = Shot::Police;
-  else if (what == "train") shot_ = Shot::Train;
-  else if (what == "showcase") shot_ = Shot::Showcase;
+  if (what == "traffic")
+    shot_ = Shot::Traffic;
+  else if (what == "police")
+    shot_ = Shot::Police;
+  else if (what == "train")
+    shot_ = Shot::Train;
+  else if (what == "showcase")
+    shot_ = Shot::Showcase;
   else {
     std::fprintf(stderr, "--shot-when: traffic, police, train or showcase, not \"%s\"\n", what.c_str());
     std::exit(2);
@@ -110,9 +114,7 @@ void TrafficSim::Attach() {
     playerToken_ = player_->OnVehicleDespawnEvent.Add(this, &TrafficSim::OnPlayerDespawn);
     spawnToken_ = player_->OnVehicleSpawnEvent.Add(this, &TrafficSim::OnPlayerSpawn);
   }
-  auto watch = [this](Vehicle* v, auto counted) {
-    subscriptions_.push_back({v, v->OnVehicleSpawnEvent.Add(counted)});
-  };
+  auto watch = [this](Vehicle* v, auto counted) { subscriptions_.push_back({v, v->OnVehicleSpawnEvent.Add(counted)}); };
   if (auto* pool = vehicles_->TrafficPool())
     for (int i = 0; i < pool->PoolObjectCount; ++i)
       if (TrafficVehicle* v = (*pool)[i])
@@ -150,9 +152,9 @@ void TrafficSim::OnCrash(RoadVehicle* vehicle) {
 void TrafficSim::OnPlayerDespawn() {
   if (!vehicles_) return;
   ++retries_;
-  leftAfterRetry_ += vehicles_->ActiveTrafficCount() + vehicles_->ActiveChaseVehicleCount() + vehicles_->ActiveTrainCount() +
-                     CountActive(vehicles_->TrafficPool()) + CountActive(vehicles_->ChasePool()) +
-                     CountActive(vehicles_->TrainPool());
+  leftAfterRetry_ += vehicles_->ActiveTrafficCount() + vehicles_->ActiveChaseVehicleCount() +
+                     vehicles_->ActiveTrainCount() + CountActive(vehicles_->TrafficPool()) +
+                     CountActive(vehicles_->ChasePool()) + CountActive(vehicles_->TrainPool());
 }
 
 void TrafficSim::OnPlayerSpawn() {
@@ -229,8 +231,10 @@ bool TrafficSim::InView() const {
       });
       return found;
     }
-    case Shot::Showcase: return shown_;
-    case Shot::None: break;
+    case Shot::Showcase:
+      return shown_;
+    case Shot::None:
+      break;
   }
   return false;
 }
@@ -246,12 +250,9 @@ void TrafficSim::Showcase() {
     float ahead;
     bool towards;
   };
-  static constexpr Placement CARS[] = {{"TrafficHatchback", 1, 26.f, true},
-                                       {"TrafficSaloon", 2, 19.f, false},
-                                       {"TrafficVan", 4, 24.f, false},
-                                       {"TrafficLorry", 5, 36.f, true},
-                                       {"TrafficSaloon", 2, 44.f, true},
-                                       {"TrafficHatchback", 4, 50.f, false}};
+  static constexpr Placement CARS[] = {{"TrafficHatchback", 1, 26.f, true}, {"TrafficSaloon", 2, 19.f, false},
+                                       {"TrafficVan", 4, 24.f, false},      {"TrafficLorry", 5, 36.f, true},
+                                       {"TrafficSaloon", 2, 44.f, true},    {"TrafficHatchback", 4, 50.f, false}};
   if (auto* pool = vehicles_->TrafficPool())
     for (const Placement& c : CARS)
       for (int i = 0; i < pool->PoolObjectCount; ++i) {
@@ -293,7 +294,8 @@ std::string TrafficSim::JsonFields() const {
                 "\"trafficCrashes\":%d,\"playerCrashesWithVehicles\":%d,\"maxActiveVehicles\":{\"traffic\":%d,"
                 "\"chase\":%d,\"train\":%d},\"counterMismatchFrames\":%d,\"retries\":%d,\"vehiclesLeftAfterRetry\":%d",
                 spawned_[0], spawned_[1], spawned_[2], spawned_[3], trafficCrashes_, playerCrashesWithVehicles_,
-                maxActiveTraffic_, maxActiveChase_, maxActiveTrains_, counterMismatchFrames_, retries_, leftAfterRetry_);
+                maxActiveTraffic_, maxActiveChase_, maxActiveTrains_, counterMismatchFrames_, retries_,
+                leftAfterRetry_);
   std::string s = buf;
   s += ",\"meanActiveTrafficByPhase\":[";
   const Level* level = manager_ ? manager_->Level() : nullptr;

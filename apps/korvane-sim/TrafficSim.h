@@ -87,7 +87,7 @@ class TrafficSim : public FrameSystem {
   int maxActiveTraffic_ = 0, maxActiveChase_ = 0, maxActiveTrains_ = 0;
   int counterMismatchFrames_ = 0;  // frames where a counter differed from the vehicles out
   int retries_ = 0;
-  int leftAfterRetry_ = 0;          // vehicles still counted right after a retry's clean-up
+  int leftAfterRetry_ = 0;  // vehicles still counted right after a retry's clean-up
   Vehicle* player_ = nullptr;
   int playerToken_ = 0;
   std::array<double, MAX_PHASES> phaseActiveSum_{};

@@ -1,8 +1,7 @@
 #include "content/vehicles/TrafficCars.h"
 
-#include <string>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "content/audio/GameSounds.h"
 #include "content/vehicles/CarMeshes.h"
@@ -175,8 +174,10 @@ Dressed DressVehicle(SceneObject& root, RoadVehicle& vehicle, Model model, Damag
       const float x = side == 0 ? -shape.wheelX : shape.wheelX;
       const Vector3 centre(x, shape.wheelRadius, shape.axles[axle]);
       WheelIndex index = WheelIndex::None;
-      if (axle == 0) index = side == 0 ? WheelIndex::FrontLeft : WheelIndex::FrontRight;
-      else if (axle + 1 == shape.axles.size()) index = side == 0 ? WheelIndex::BackLeft : WheelIndex::BackRight;
+      if (axle == 0)
+        index = side == 0 ? WheelIndex::FrontLeft : WheelIndex::FrontRight;
+      else if (axle + 1 == shape.axles.size())
+        index = side == 0 ? WheelIndex::BackLeft : WheelIndex::BackRight;
       SceneObject* w = Child(root, "Wheel" + std::to_string(axle) + (side == 0 ? "L" : "R"), centre);
       w->SetLocalScale(Vector3(scale));
       AddMesh(*w, ma.wheel.mesh, a.rim);
@@ -187,7 +188,8 @@ Dressed DressVehicle(SceneObject& root, RoadVehicle& vehicle, Model model, Damag
       wheel->tyreRenderer = tyre->GetComponent<MeshRenderer>();
       SceneObject* c = Child(root, w->Name() + "Collider", centre);
       c->SetTag("WheelCollider");
-      wheel->wheelCollider = AddBox(*c, Vector3(CarMeshes::WHEEL_WIDTH * scale, 2 * shape.wheelRadius, 2 * shape.wheelRadius), layer);
+      wheel->wheelCollider =
+          AddBox(*c, Vector3(CarMeshes::WHEEL_WIDTH * scale, 2 * shape.wheelRadius, 2 * shape.wheelRadius), layer);
       wheel->wheelCollider->SetMaterial(&a.rubber);
       damage.wheels.push_back(wheel);
       spin->wheels.push_back(w);
@@ -373,7 +375,8 @@ void BuildTrain(SceneObject& root) {
   }
   auto* sound = root.AddComponent<TrainSound>();
   sound->rumble = AddSource(*loco, 10.f, 160.f);
-  if (const SoundGroup* rumble = GameSounds::Find(GameSounds::TRAIN_RUMBLE)) sound->rumble->SetClip(rumble->GetRandomSound());
+  if (const SoundGroup* rumble = GameSounds::Find(GameSounds::TRAIN_RUMBLE))
+    sound->rumble->SetClip(rumble->GetRandomSound());
   sound->rumble->SetLoop(true);
   sound->horn = AddSource(*loco, 15.f, 250.f);
   sound->hornSounds = GameSounds::Find(GameSounds::TRAIN_HORN);

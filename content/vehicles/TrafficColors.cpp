@@ -37,8 +37,8 @@ Palette& Colors() {
     const ReferenceColor* white = pal.Add("Chalk", 0xF2F2E9, 0.6f);
     const ReferenceColor* ink = pal.Add("Ink", 0x1E2230, 0.4f);
     // One preset: body, stripe or second tone, roof, and the rims.
-    auto preset = [&](const char* name, const ReferenceColor* body, const ReferenceColor* second, const ReferenceColor* roof,
-                      const ReferenceColor* wheel) {
+    auto preset = [&](const char* name, const ReferenceColor* body, const ReferenceColor* second,
+                      const ReferenceColor* roof, const ReferenceColor* wheel) {
       VehicleColorPreset v;
       v.name = name;
       v.glassColor = glass;

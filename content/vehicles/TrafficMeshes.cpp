@@ -118,14 +118,14 @@ struct CarPlan {
   std::vector<Vector2> lower;  // side outline of the lower body
   std::vector<Vector2> cabin;  // side outline of the glasshouse (convex)
   float halfWidth = 0.9f, cabinHalfWidth = 0.8f;
-  int frontPane = 0, backPane = -1;  // cabin edges i -> i+1 that carry the windscreen and rear window
+  int frontPane = 0, backPane = -1;     // cabin edges i -> i+1 that carry the windscreen and rear window
   float sideFrom = -1.f, sideTo = 1.f;  // side windows between these z
   float pillar = 0.f;                   // with a pillar here (outside the range: none)
   float headY = 0.65f, headX = 0.58f;   // head lamps
   Vector3 headSize{0.40f, 0.16f, 0.08f};
-  float tailY = 0.85f, tailX = 0.62f;   // tail lamps
+  float tailY = 0.85f, tailX = 0.62f;  // tail lamps
   Vector3 tailSize{0.32f, 0.18f, 0.07f};
-  float frontZ = 2.f, backZ = -2.f;     // bumper faces
+  float frontZ = 2.f, backZ = -2.f;  // bumper faces
   float bumperY = 0.40f;
   float mirrorZ = 0.8f, mirrorY = 1.08f;
 };
@@ -135,14 +135,15 @@ void BuildCar(MeshBuilder& b, Tracker& t, const CarPlan& c) {
   b.Extrusion(c.lower, -c.halfWidth, c.halfWidth);
   b.Extrusion(c.cabin, -c.cabinHalfWidth, c.cabinHalfWidth);
   b.SetTransform(Matrix4(1.f));
-  for (float s : {-1.f, 1.f}) b.BevelBox({s * (c.halfWidth + 0.06f), c.mirrorY, c.mirrorZ}, {0.14f, 0.12f, 0.17f}, 0.02f);
+  for (float s : {-1.f, 1.f})
+    b.BevelBox({s * (c.halfWidth + 0.06f), c.mirrorY, c.mirrorZ}, {0.14f, 0.12f, 0.17f}, 0.02f);
   t.Mark(Paint);
 
   const Vector2 inside = Centroid(c.cabin);
   const size_t n = c.cabin.size();
   if (c.frontPane >= 0)
-    Pane(b, c.cabin[static_cast<size_t>(c.frontPane)], c.cabin[(static_cast<size_t>(c.frontPane) + 1) % n], inside, 0.07f,
-         c.cabinHalfWidth - 0.08f);
+    Pane(b, c.cabin[static_cast<size_t>(c.frontPane)], c.cabin[(static_cast<size_t>(c.frontPane) + 1) % n], inside,
+         0.07f, c.cabinHalfWidth - 0.08f);
   if (c.backPane >= 0)
     Pane(b, c.cabin[static_cast<size_t>(c.backPane)], c.cabin[(static_cast<size_t>(c.backPane) + 1) % n], inside, 0.06f,
          c.cabinHalfWidth - 0.10f);
@@ -170,7 +171,8 @@ void BuildCar(MeshBuilder& b, Tracker& t, const CarPlan& c) {
   b.BevelBox({0, c.bumperY, c.frontZ}, {w, 0.20f, 0.17f}, 0.05f);
   b.BevelBox({0, c.bumperY + 0.02f, c.backZ}, {w, 0.22f, 0.16f}, 0.05f);
   b.Box({0, c.headY - 0.03f, c.frontZ + 0.01f}, {2.f * c.headX - c.headSize.x - 0.08f, 0.12f, 0.04f});
-  for (float s : {-1.f, 1.f}) b.Box({s * (c.halfWidth + 0.01f), 0.36f, 0.f}, {0.05f, 0.1f, (c.frontZ - c.backZ) * 0.35f});
+  for (float s : {-1.f, 1.f})
+    b.Box({s * (c.halfWidth + 0.01f), 0.36f, 0.f}, {0.05f, 0.1f, (c.frontZ - c.backZ) * 0.35f});
   t.Mark(Trim);
 }
 
@@ -179,7 +181,8 @@ void Dents(Body& body, const Shape& shape, bool roofFirst) {
   const std::vector<Vector3>& v = body.mesh->Vertices();
   const Vector3 push[] = {{0, -0.25f, -1}, {0, -0.2f, 1}, {1, -0.1f, 0}, {-1, -0.1f, 0}, {0, -1, 0}};
   const float depth = 0.16f * std::max(1.f, shape.halfWidth);
-  const float frontZ = shape.areas[0].box.Min().z, backZ = shape.areas[1].box.Max().z, roofY = shape.areas[4].box.Min().y;
+  const float frontZ = shape.areas[0].box.Min().z, backZ = shape.areas[1].box.Max().z,
+              roofY = shape.areas[4].box.Min().y;
   auto areaOf = [&](const Vector3& p) {
     if (roofFirst && p.y >= roofY) return 4;
     if (p.z > frontZ) return 0;
@@ -236,8 +239,13 @@ std::vector<Vector2> LowerWithArches(Vector2 rearBottom, float sill, float back,
 CarPlan HatchbackPlan() {
   CarPlan c;
   c.lower = LowerWithArches({-1.95f, 0.42f}, 0.30f, -1.25f, 1.25f, 0.40f, 0.50f,
-                            {{1.85f, 0.30f}, {1.97f, 0.42f}, {1.99f, 0.64f}, {1.90f, 0.82f}, {1.15f, 0.97f},
-                             {-1.80f, 1.02f}, {-1.95f, 0.90f}},
+                            {{1.85f, 0.30f},
+                             {1.97f, 0.42f},
+                             {1.99f, 0.64f},
+                             {1.90f, 0.82f},
+                             {1.15f, 0.97f},
+                             {-1.80f, 1.02f},
+                             {-1.95f, 0.90f}},
                             -1.85f);
   c.cabin = {{1.05f, 0.97f}, {0.20f, 1.56f}, {-1.50f, 1.60f}, {-1.84f, 1.00f}};
   c.halfWidth = 0.90f;
@@ -258,8 +266,14 @@ CarPlan HatchbackPlan() {
 CarPlan SaloonPlan() {
   CarPlan c;
   c.lower = LowerWithArches({-2.36f, 0.45f}, 0.30f, -1.45f, 1.50f, 0.40f, 0.50f,
-                            {{2.22f, 0.30f}, {2.36f, 0.44f}, {2.37f, 0.62f}, {2.25f, 0.78f}, {1.10f, 0.90f},
-                             {-1.75f, 0.95f}, {-2.28f, 0.90f}, {-2.37f, 0.72f}},
+                            {{2.22f, 0.30f},
+                             {2.36f, 0.44f},
+                             {2.37f, 0.62f},
+                             {2.25f, 0.78f},
+                             {1.10f, 0.90f},
+                             {-1.75f, 0.95f},
+                             {-2.28f, 0.90f},
+                             {-2.37f, 0.72f}},
                             -2.22f);
   c.cabin = {{1.05f, 0.90f}, {0.25f, 1.40f}, {-0.95f, 1.42f}, {-1.80f, 0.95f}};
   c.halfWidth = 0.92f;
@@ -282,10 +296,9 @@ CarPlan SaloonPlan() {
 
 CarPlan VanPlan() {
   CarPlan c;
-  c.lower = LowerWithArches({-2.50f, 0.40f}, 0.32f, -1.70f, 1.65f, 0.43f, 0.53f,
-                            {{2.35f, 0.32f}, {2.50f, 0.45f}, {2.52f, 0.80f}, {2.40f, 1.05f}, {1.70f, 1.20f},
-                             {-2.50f, 1.20f}},
-                            -2.42f);
+  c.lower = LowerWithArches(
+      {-2.50f, 0.40f}, 0.32f, -1.70f, 1.65f, 0.43f, 0.53f,
+      {{2.35f, 0.32f}, {2.50f, 0.45f}, {2.52f, 0.80f}, {2.40f, 1.05f}, {1.70f, 1.20f}, {-2.50f, 1.20f}}, -2.42f);
   c.cabin = {{1.70f, 1.20f}, {0.95f, 2.20f}, {-2.45f, 2.25f}, {-2.52f, 1.20f}};
   c.halfWidth = 1.00f;
   c.cabinHalfWidth = 0.98f;
@@ -313,8 +326,9 @@ void BuildLorry(MeshBuilder& b, Tracker& t) {
   const float frontAxle = 3.75f, wheelR = 0.52f, archR = 0.62f;
   std::vector<Vector2> cab{{2.45f, 0.50f}, {frontAxle - archR, 0.50f}};
   Arch(cab, frontAxle, wheelR, archR);
-  cab.insert(cab.end(), {{frontAxle + archR, 0.50f}, {4.70f, 0.50f}, {4.82f, 0.70f}, {4.83f, 1.45f}, {4.72f, 1.60f},
-                         {2.45f, 1.60f}});
+  cab.insert(
+      cab.end(),
+      {{frontAxle + archR, 0.50f}, {4.70f, 0.50f}, {4.82f, 0.70f}, {4.83f, 1.45f}, {4.72f, 1.60f}, {2.45f, 1.60f}});
   const std::vector<Vector2> cabUpper{{4.74f, 1.60f}, {4.45f, 2.95f}, {2.55f, 3.02f}, {2.45f, 1.60f}};
   b.SetTransform(SideView());
   b.Extrusion(cab, -cabHW, cabHW);
@@ -344,9 +358,9 @@ void BuildLorry(MeshBuilder& b, Tracker& t) {
 
   b.BevelBox({0, 0.62f, 4.82f}, {2.36f, 0.28f, 0.18f}, 0.05f);
   b.Box({0, 1.2f, 4.84f}, {1.3f, 0.5f, 0.04f});
-  b.Box({0, 0.95f, -1.2f}, {1.0f, 0.4f, 7.2f});     // chassis
+  b.Box({0, 0.95f, -1.2f}, {1.0f, 0.4f, 7.2f});                                     // chassis
   for (float s : {-1.f, 1.f}) b.Box({s * 1.1f, 1.0f, -0.2f}, {0.08f, 0.3f, 3.4f});  // side skirts
-  b.Box({0, 0.85f, -4.86f}, {2.3f, 0.16f, 0.12f});  // rear under-run bar
+  b.Box({0, 0.85f, -4.86f}, {2.3f, 0.16f, 0.12f});                                  // rear under-run bar
   t.Mark(Trim);
 }
 
@@ -411,11 +425,16 @@ const Shape& ShapeOf(Model model) {
     return s;
   }();
   switch (model) {
-    case Model::Hatchback: return hatch;
-    case Model::Saloon: return saloon;
-    case Model::Van: return van;
-    case Model::Lorry: return lorry;
-    case Model::Police: return police;
+    case Model::Hatchback:
+      return hatch;
+    case Model::Saloon:
+      return saloon;
+    case Model::Van:
+      return van;
+    case Model::Lorry:
+      return lorry;
+    case Model::Police:
+      return police;
   }
   return hatch;
 }
@@ -427,11 +446,26 @@ Body BuildBody(Model model) {
   Body body;
   const Shape& shape = ShapeOf(model);
   switch (model) {
-    case Model::Hatchback: BuildCar(b, t, HatchbackPlan()); ReadyBody(body, b, t, shape, true, "HatchbackBody"); break;
-    case Model::Saloon: BuildCar(b, t, SaloonPlan()); ReadyBody(body, b, t, shape, true, "SaloonBody"); break;
-    case Model::Police: BuildCar(b, t, SaloonPlan()); ReadyBody(body, b, t, shape, true, "PoliceBody"); break;
-    case Model::Van: BuildCar(b, t, VanPlan()); ReadyBody(body, b, t, shape, true, "VanBody"); break;
-    case Model::Lorry: BuildLorry(b, t); ReadyBody(body, b, t, shape, false, "LorryBody"); break;
+    case Model::Hatchback:
+      BuildCar(b, t, HatchbackPlan());
+      ReadyBody(body, b, t, shape, true, "HatchbackBody");
+      break;
+    case Model::Saloon:
+      BuildCar(b, t, SaloonPlan());
+      ReadyBody(body, b, t, shape, true, "SaloonBody");
+      break;
+    case Model::Police:
+      BuildCar(b, t, SaloonPlan());
+      ReadyBody(body, b, t, shape, true, "PoliceBody");
+      break;
+    case Model::Van:
+      BuildCar(b, t, VanPlan());
+      ReadyBody(body, b, t, shape, true, "VanBody");
+      break;
+    case Model::Lorry:
+      BuildLorry(b, t);
+      ReadyBody(body, b, t, shape, false, "LorryBody");
+      break;
   }
   return body;
 }
@@ -443,27 +477,36 @@ TexturePtr PaintMask(Model model) {
   const Color32 c1(255, 0, 0, 255), c2(0, 255, 0, 255), c3(0, 0, 255, 255);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      const float along = (static_cast<float>(x) + 0.5f) / W;       // 0 at the back
+      const float along = (static_cast<float>(x) + 0.5f) / W;             // 0 at the back
       const float h = (static_cast<float>(y) + 0.5f) / H * shape.height;  // metres up
       Color32 c = c1;
       switch (model) {
         case Model::Hatchback:
         case Model::Saloon:
-          if (h > shape.areas[4].box.Min().y + 0.35f) c = c3;                  // roof
-          else if (h > 0.52f && h < 0.60f) c = c2;                           // a thin stripe along the side
+          if (h > shape.areas[4].box.Min().y + 0.35f)
+            c = c3;  // roof
+          else if (h > 0.52f && h < 0.60f)
+            c = c2;  // a thin stripe along the side
           break;
         case Model::Police:
-          if (h > shape.areas[4].box.Min().y + 0.3f) c = c3;
-          else if (h > 0.38f && h < 0.74f && along > 0.24f && along < 0.72f) c = c2;  // the doors' band
+          if (h > shape.areas[4].box.Min().y + 0.3f)
+            c = c3;
+          else if (h > 0.38f && h < 0.74f && along > 0.24f && along < 0.72f)
+            c = c2;  // the doors' band
           break;
         case Model::Van:
-          if (h < 0.62f) c = c2;                                             // two-tone: darker below
-          else if (h > 1.55f && h < 1.72f && along < 0.62f) c = c3;          // a band along the box
+          if (h < 0.62f)
+            c = c2;  // two-tone: darker below
+          else if (h > 1.55f && h < 1.72f && along < 0.62f)
+            c = c3;  // a band along the box
           break;
         case Model::Lorry:
-          if (along > 0.74f) c = c1;                                         // the cab
-          else if (h > 2.05f && h < 2.45f) c = c3;                           // the trailer's stripe
-          else c = c2;
+          if (along > 0.74f)
+            c = c1;  // the cab
+          else if (h > 2.05f && h < 2.45f)
+            c = c3;  // the trailer's stripe
+          else
+            c = c2;
           break;
       }
       tex->SetPixel(x, y, c);
@@ -487,7 +530,8 @@ MeshPtr BuildLightBar() {
 
 MeshPtr BuildGlow() {
   MeshBuilder b;
-  b.Quad(Vector3(-0.5f, -0.5f, 0), Vector3(0.5f, -0.5f, 0), Vector3(0.5f, 0.5f, 0), Vector3(-0.5f, 0.5f, 0), Vector3(0, 0, 1));
+  b.Quad(Vector3(-0.5f, -0.5f, 0), Vector3(0.5f, -0.5f, 0), Vector3(0.5f, 0.5f, 0), Vector3(-0.5f, 0.5f, 0),
+         Vector3(0, 0, 1));
   MeshPtr mesh = b.Build("HeadlightGlow");
   // The glow shader takes its shape from the UVs: bright in the middle, nothing at the rim.
   std::vector<Vector2> uv;
@@ -543,8 +587,9 @@ MeshPtr BuildLocomotive() {
   b.SetColor(Color::Hex(0x3A3F4B));
   b.Box({0, TRAIN_FLOOR + 0.1f, 0}, {TRAIN_WIDTH, 0.2f, LOCOMOTIVE_LENGTH});
   // Body: a long hood with the cab at the front, its nose sloping forward.
-  const std::vector<Vector2> side{{-h, TRAIN_FLOOR + 0.2f}, {h, TRAIN_FLOOR + 0.2f}, {h, 2.4f}, {h - 1.2f, 3.25f},
-                                  {h - 1.6f, LOCOMOTIVE_HEIGHT}, {-h + 0.3f, LOCOMOTIVE_HEIGHT}, {-h, 3.8f}};
+  const std::vector<Vector2> side{
+      {-h, TRAIN_FLOOR + 0.2f},      {h, TRAIN_FLOOR + 0.2f},        {h, 2.4f}, {h - 1.2f, 3.25f},
+      {h - 1.6f, LOCOMOTIVE_HEIGHT}, {-h + 0.3f, LOCOMOTIVE_HEIGHT}, {-h, 3.8f}};
   b.SetColor(Color::Hex(0xFFC83D));
   b.SetTransform(SideView());
   b.Extrusion(side, -hw, hw);
@@ -563,7 +608,8 @@ MeshPtr BuildLocomotive() {
     const Vector2 n(t.y, -t.x);
     const Vector2 p0 = a + t * 0.1f + n * 0.02f, p1 = c - t * 0.12f + n * 0.02f;
     const float w = hw - 0.25f;
-    b.Quad(Vector3(-w, p0.y, p0.x), Vector3(w, p0.y, p0.x), Vector3(w, p1.y, p1.x), Vector3(-w, p1.y, p1.x), Vector3(0, n.y, n.x));
+    b.Quad(Vector3(-w, p0.y, p0.x), Vector3(w, p0.y, p0.x), Vector3(w, p1.y, p1.x), Vector3(-w, p1.y, p1.x),
+           Vector3(0, n.y, n.x));
   }
   for (float s : {-1.f, 1.f}) b.Box({s * (hw + 0.01f), 3.45f, h - 2.6f}, {0.03f, 0.6f, 1.2f});
   // Lamps: two head lamps low on the nose and one over the windscreen.
@@ -590,9 +636,11 @@ MeshPtr BuildWagon(int kind) {
       b.BevelBox({0, TRAIN_FLOOR + 0.2f + body / 2, 0}, {TRAIN_WIDTH, body, WAGON_LENGTH - 0.3f}, 0.08f);
       b.SetColor(Color::Hex(0x23867A));
       for (float z = -h + 1.0f; z < h - 0.5f; z += 1.25f)
-        for (float s : {-1.f, 1.f}) b.Box({s * (hw + 0.02f), TRAIN_FLOOR + 0.2f + body / 2, z}, {0.05f, body - 0.2f, 0.12f});
+        for (float s : {-1.f, 1.f})
+          b.Box({s * (hw + 0.02f), TRAIN_FLOOR + 0.2f + body / 2, z}, {0.05f, body - 0.2f, 0.12f});
       b.SetColor(Color::Hex(0xF2F2E9));
-      for (float s : {-1.f, 1.f}) b.Box({s * (hw + 0.04f), TRAIN_FLOOR + 0.35f + body / 2, 0}, {0.03f, body - 0.6f, 2.2f});
+      for (float s : {-1.f, 1.f})
+        b.Box({s * (hw + 0.04f), TRAIN_FLOOR + 0.35f + body / 2, 0}, {0.03f, body - 0.6f, 2.2f});
       break;
     }
     case 1: {  // tank car

@@ -22,17 +22,17 @@ struct Area {
 
 // The measures a template needs besides the mesh.
 struct Shape {
-  float length = 4.f;           // along z, centred on 0
-  float height = 1.6f;          // of the paint mask
+  float length = 4.f;   // along z, centred on 0
+  float height = 1.6f;  // of the paint mask
   float halfWidth = 0.9f;
   float wheelRadius = 0.4f;
-  float wheelX = 0.85f;         // wheel centres left and right
-  std::vector<float> axles;     // z of each axle, front first
-  float frontZ = 2.f;           // the front bumper; the look-ahead rays start just beyond it
+  float wheelX = 0.85f;      // wheel centres left and right
+  std::vector<float> axles;  // z of each axle, front first
+  float frontZ = 2.f;        // the front bumper; the look-ahead rays start just beyond it
   float rayHeight = 0.6f;
-  std::vector<Area> areas;      // in area-index order: front, back, left, right, roof
+  std::vector<Area> areas;          // in area-index order: front, back, left, right, roof
   std::vector<Vector3> headlights;  // lamp centres facing forward
-  Vector3 lightBar{0.f};        // police: where the light bar sits on the roof
+  Vector3 lightBar{0.f};            // police: where the light bar sits on the roof
 };
 
 const Shape& ShapeOf(Model model);

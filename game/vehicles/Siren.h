@@ -12,9 +12,9 @@ class Renderer;
 
 class Siren : public Component {
  public:
-  float speed = 1.f;       // authored: units of direction per second
-  float direction = 0.f;   // the light phase, -1..1
-  bool positive = false;   // the phase is rising
+  float speed = 1.f;      // authored: units of direction per second
+  float direction = 0.f;  // the light phase, -1..1
+  bool positive = false;  // the phase is rising
 
   AudioSource* Audio() const { return audioSource; }
   Korvane::Renderer* Renderer() const { return renderer; }
@@ -30,7 +30,7 @@ class Siren : public Component {
  private:
   static PropertyBlock& SharedBlock();  // one scratch block for every siren
 
-  AudioSource* audioSource = nullptr;   // own, found at creation
+  AudioSource* audioSource = nullptr;     // own, found at creation
   Korvane::Renderer* renderer = nullptr;  // own, found at creation: the light
 };
 

@@ -66,8 +66,10 @@ void TrafficVehicle::LookAhead() {
     const float behind = positive ? -STOP_BEHIND_DISTANCE : STOP_BEHIND_DISTANCE;
     // On a crossing lane the vehicle travels along x, so that is where it has to halt short of the
     // blocker; a stop given along z would leave it braking towards the middle of the main road.
-    if (Lane() && Lane()->Crossing()) stopPosition = Vector3(hit.point.x + behind, 0.f, 0.f);
-    else stopPosition = Vector3(0.f, 0.f, hit.point.z + behind);
+    if (Lane() && Lane()->Crossing())
+      stopPosition = Vector3(hit.point.x + behind, 0.f, 0.f);
+    else
+      stopPosition = Vector3(0.f, 0.f, hit.point.z + behind);
     return;
   }
 }

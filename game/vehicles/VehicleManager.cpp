@@ -80,11 +80,13 @@ void VehicleManager::Initialize(Level* level) {
     if (!trafficPool_ && (level->CanSpawnMainVehicles() || level->CanSpawnJunctionVehicles())) {
       const std::vector<TrafficSpawnInfo*> infos = level->ExtractAllTrafficInfo();
       trafficPool_ = std::make_unique<Pool<TrafficVehicle>>(nullptr, maxActiveTrafficVehicleCount, infos);
-      Subscribe(trafficPool_.get(), this, &VehicleManager::OnTrafficVehicleSpawn, &VehicleManager::OnTrafficVehicleDespawn, true);
+      Subscribe(trafficPool_.get(), this, &VehicleManager::OnTrafficVehicleSpawn,
+                &VehicleManager::OnTrafficVehicleDespawn, true);
       WarmTrafficLooks(infos);
     }
     if (!chasePool_ && level->CanSpawnChaseVehicles()) {
-      chasePool_ = std::make_unique<Pool<ChaseVehicle>>(nullptr, maxActiveChaseVehicleCount, level->ExtractAllChaseInfo());
+      chasePool_ =
+          std::make_unique<Pool<ChaseVehicle>>(nullptr, maxActiveChaseVehicleCount, level->ExtractAllChaseInfo());
       Subscribe(chasePool_.get(), this, &VehicleManager::OnChaseSpawn, &VehicleManager::OnChaseDespawn, true);
       for (int i = 0; i < chasePool_->PoolObjectCount; ++i)
         if (ChaseVehicle* v = (*chasePool_)[i]) v->DrawSkin();
@@ -129,7 +131,8 @@ void VehicleManager::CreatePlayerVehicle() {
 }
 
 void VehicleManager::OnDestroy() {
-  Subscribe(trafficPool_.get(), this, &VehicleManager::OnTrafficVehicleSpawn, &VehicleManager::OnTrafficVehicleDespawn, false);
+  Subscribe(trafficPool_.get(), this, &VehicleManager::OnTrafficVehicleSpawn, &VehicleManager::OnTrafficVehicleDespawn,
+            false);
   Subscribe(chasePool_.get(), this, &VehicleManager::OnChaseSpawn, &VehicleManager::OnChaseDespawn, false);
   Subscribe(trainPool_.get(), this, &VehicleManager::OnTrainSpawn, &VehicleManager::OnTrainDespawn, false);
 }
@@ -252,8 +255,8 @@ void VehicleManager::DespawnTrafficCheck(const Vector3& spawnPosition, const Vec
     const Vector3 p = PositionOf(*v);
     const Lane* lane = v->Lane();
     const bool crossing = lane && lane->Crossing();
-    if (p.y < DESPAWN_ZONE_Y || p.z < despawnPosition.z || (lane && !crossing && p.z > spawnPosition.z + SPAWN_LINE_MARGIN) ||
-        (crossing && PastLaneEnd(*v, p)))
+    if (p.y < DESPAWN_ZONE_Y || p.z < despawnPosition.z ||
+        (lane && !crossing && p.z > spawnPosition.z + SPAWN_LINE_MARGIN) || (crossing && PastLaneEnd(*v, p)))
       v->Despawn();
   }
 }

@@ -28,9 +28,9 @@ namespace Korvane::Management {
 
 class VehicleManager : public Component {
  public:
-  static constexpr int TRAIN_POOL_SIZE = 6;         // trains per train record that does not say
-  static constexpr float DESPAWN_ZONE_Y = -10.f;    // vehicles below this fell off the world
-  static constexpr float SPAWN_LINE_MARGIN = 1.f;   // main-lane traffic this far past the spawn line leaves
+  static constexpr int TRAIN_POOL_SIZE = 6;        // trains per train record that does not say
+  static constexpr float DESPAWN_ZONE_Y = -10.f;   // vehicles below this fell off the world
+  static constexpr float SPAWN_LINE_MARGIN = 1.f;  // main-lane traffic this far past the spawn line leaves
 
   // Scene settings; also the default pool sizes per traffic and chase record.
   int maxActiveTrafficVehicleCount = 4;

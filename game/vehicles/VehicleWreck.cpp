@@ -40,7 +40,8 @@ bool ForceFieldKnockOut(const Parts& parts) {
 }
 
 void ForceFieldPush(const Parts& parts, const Vector3& position) {
-  if (RigidBody* body = parts.vehicle.Rigidbody()) body->AddForceAtPosition(FORCE_FIELD_PUSH, position, ForceMode::VelocityChange);
+  if (RigidBody* body = parts.vehicle.Rigidbody())
+    body->AddForceAtPosition(FORCE_FIELD_PUSH, position, ForceMode::VelocityChange);
 }
 
 void Restore(const Parts& parts) {

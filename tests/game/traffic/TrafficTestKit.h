@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -224,7 +223,8 @@ struct Kit {
     level.negativeTrafficSpeed = 14;
     level.trafficJunctionSpeed = 12;
     level.trainSpeeds = {25};
-    level.trafficMainSpawnChance = level.trafficJunctionSpawnChance = level.chaseSpawnChance = level.trainSpawnChance = 1;
+    level.trafficMainSpawnChance = level.trafficJunctionSpawnChance = level.chaseSpawnChance = level.trainSpawnChance =
+        1;
   }
 };
 
@@ -317,10 +317,13 @@ class TrafficWorld : public ::testing::Test {
   TrafficVehicle* PlaceCar(Lane& lane, const Vector3& at, float speed, Flow direction, int index = -1) {
     Pool<TrafficVehicle>* pool = manager->TrafficPool();
     TrafficVehicle* car = nullptr;
-    if (index >= 0) car = (*pool)[index];
-    else pool->TryGetInactiveFromPool(&kit->car, car);
+    if (index >= 0)
+      car = (*pool)[index];
+    else
+      pool->TryGetInactiveFromPool(&kit->car, car);
     car->SetLane(&lane, speed, direction);
-    const float yaw = lane.Crossing() ? (direction == Flow::Positive ? 90.f : -90.f) : (direction == Flow::Positive ? 0.f : 180.f);
+    const float yaw =
+        lane.Crossing() ? (direction == Flow::Positive ? 90.f : -90.f) : (direction == Flow::Positive ? 0.f : 180.f);
     car->Spawn(at, Math::Euler(0, yaw, 0));
     return car;
   }

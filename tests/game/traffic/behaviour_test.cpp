@@ -31,7 +31,8 @@ TEST_F(Behaviour, AStoppedCarStopsTheQueueBehindItSixBeforeEachHitPointForGood) 
   first->driveState = DriveState::Stop;
   TrafficVehicle* second = PlaceCar(MainLane(2), Vector3(LaneX(2), 0, 50), 12.f, Flow::Positive);
   TrafficVehicle* third = PlaceCar(MainLane(2), Vector3(LaneX(2), 0, 30), 12.f, Flow::Positive);
-  ASSERT_TRUE(RunUntil([&] { return second->driveState == DriveState::Stop && third->driveState == DriveState::Stop; }, 300));
+  ASSERT_TRUE(
+      RunUntil([&] { return second->driveState == DriveState::Stop && third->driveState == DriveState::Stop; }, 300));
   // The first car's tail is where the second's ray hits; the second stops its middle 6 short of it.
   const float firstTail = 70.f - CAR_LENGTH / 2;
   EXPECT_NEAR(second->stopPosition.z, firstTail - 6.f, 0.1f);

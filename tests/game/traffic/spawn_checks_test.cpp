@@ -23,10 +23,18 @@ class SpawnChances : public TrafficWorld, public ::testing::WithParamInterface<C
  protected:
   void Run(Check check) {
     switch (check) {
-      case Check::Main: manager->SpawnTrafficMainsCheck(&kit->level); break;
-      case Check::Junction: manager->SpawnJunctionVehiclesCheck(junction, &kit->level); break;
-      case Check::Chase: manager->SpawnChaseVehiclesCheck(junction, &kit->level); break;
-      case Check::Railway: manager->SpawnRailwayVehiclesCheck(railway, &kit->level); break;
+      case Check::Main:
+        manager->SpawnTrafficMainsCheck(&kit->level);
+        break;
+      case Check::Junction:
+        manager->SpawnJunctionVehiclesCheck(junction, &kit->level);
+        break;
+      case Check::Chase:
+        manager->SpawnChaseVehiclesCheck(junction, &kit->level);
+        break;
+      case Check::Railway:
+        manager->SpawnRailwayVehiclesCheck(railway, &kit->level);
+        break;
     }
   }
   int Out() const {
@@ -39,7 +47,8 @@ class SpawnChances : public TrafficWorld, public ::testing::WithParamInterface<C
 TEST_P(SpawnChances, SpawnWhenTheChancePasses) {
   const ChanceCase& c = GetParam();
   Level& level = kit->level;
-  level.trafficMainSpawnChance = level.trafficJunctionSpawnChance = level.chaseSpawnChance = level.trainSpawnChance = 0.5f;
+  level.trafficMainSpawnChance = level.trafficJunctionSpawnChance = level.chaseSpawnChance = level.trainSpawnChance =
+      0.5f;
   (c.check == Check::Main       ? level.trafficMainSpawnChance
    : c.check == Check::Junction ? level.trafficJunctionSpawnChance
    : c.check == Check::Chase    ? level.chaseSpawnChance
@@ -52,8 +61,10 @@ TEST_P(SpawnChances, SpawnWhenTheChancePasses) {
     manager->DespawnAllVehicles();
     railway->SetTrainInAnyLane(false);
   }
-  if (c.spawns) EXPECT_EQ(spawned, 40);
-  else EXPECT_EQ(spawned, 0);
+  if (c.spawns)
+    EXPECT_EQ(spawned, 40);
+  else
+    EXPECT_EQ(spawned, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SpawnChances,
@@ -109,7 +120,8 @@ TEST_F(SpawnChecks, CountersFollowEverySpawnAndDespawnAndDespawnAllEndsAtZeroWit
   EXPECT_EQ(manager->ActiveTrafficCount(), 0);
   EXPECT_EQ(manager->ActiveChaseVehicleCount(), 0);
   EXPECT_EQ(manager->ActiveTrainCount(), 0);
-  EXPECT_EQ(police->Object().Position(), POOL_PARK_POSITION) << "a police car left where it was is parked by a full reset";
+  EXPECT_EQ(police->Object().Position(), POOL_PARK_POSITION)
+      << "a police car left where it was is parked by a full reset";
   EXPECT_FALSE(siren->Audio()->IsPlaying());
   EXPECT_FALSE(manager->PlayerVehicle()->IsActive());
   for (const Lane& lane : junction->Lanes()) EXPECT_EQ(lane.VehicleCount(), 0);
@@ -169,7 +181,7 @@ TEST_F(SpawnChecks, OnlyTheLanesTheRecordAllowsAndThatAreClearAreChosen) {
 
 TEST_F(SpawnChecks, ARecordThatAllowsNoLaneOfTheModuleNeverSpawnsThere) {
   kit->chase.canSpawnInLane1 = kit->chase.canSpawnInLane2 = kit->chase.canSpawnInLane3 = false;  // the junction has 3
-  kit->trains.canSpawnInLane1 = kit->trains.canSpawnInLane2 = false;                           // the crossing has 2
+  kit->trains.canSpawnInLane1 = kit->trains.canSpawnInLane2 = false;                             // the crossing has 2
   Start();
   for (int i = 0; i < 10; ++i) {
     manager->SpawnChaseVehiclesCheck(junction, &kit->level);

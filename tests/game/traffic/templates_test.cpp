@@ -132,7 +132,8 @@ TEST_F(Templates, AParkedPoliceBlockWailsWhileItStandsDentsAndBurns) {
   EXPECT_TRUE(block->Ghost()->Ghosted());
   for (int i = 0; i < block->Record().BodyCount(); ++i) EXPECT_FLOAT_EQ(block->Record().GetBodyDamage(i), 100.f);
   const auto* swap = block->Object().GetComponent<MaterialSwap>();
-  EXPECT_EQ(swap->burnableRenderers.front().renderer->SharedMaterial(), swap->burnableRenderers.front().alteredMaterial);
+  EXPECT_EQ(swap->burnableRenderers.front().renderer->SharedMaterial(),
+            swap->burnableRenderers.front().alteredMaterial);
   block->Despawn();
   EXPECT_FALSE(block->siren->Audio()->IsPlaying());
   block->Spawn(Vector3(LaneX(2), 0, 40), Quaternion(1, 0, 0, 0));
