@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/audio/GameSounds.h"
+#include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/vehicles/CarMeshes.h"
 #include "content/vehicles/TrafficColors.h"
 #include "content/vehicles/TrafficMeshes.h"
@@ -21,6 +22,7 @@
 #include "game/damage/DamageTrigger.h"
 #include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/GhostColliders.h"
+#include "game/laneobjects/ValuableDrop.h"
 #include "game/laneobjects/VehicleBlock.h"
 #include "game/skins/CustomPart.h"
 #include "game/vehicles/ChaseVehicle.h"
@@ -248,7 +250,7 @@ AudioSource* AddSource(SceneObject& o, float minDistance, float maxDistance) {
   return source;
 }
 
-void BuildTraffic(SceneObject& root, Model model, float mass) {
+void BuildTraffic(SceneObject& root, Model model, float mass, bool dropsValuables) {
   root.SetLayer(Layer("Vehicle"));
   AddBody(root, mass);
   AudioSource* audio = AddSource(root, 6.f, 90.f);
@@ -261,6 +263,14 @@ void BuildTraffic(SceneObject& root, Model model, float mass) {
   vehicle->paintJobSkin = &ma.paintJob;
   vehicle->wheelSkin = &ma.wheel;
   DressVehicle(root, *vehicle, model, *damage, true);
+  if (dropsValuables) {
+    // Vans and lorries carry goods: destroyed, they scatter cash, now and then gold.
+    auto* drop = root.AddComponent<ValuableDrop>();
+    drop->cashTemplate = TemplateRegistry::Find(LaneObjectTemplates::CASH_NOTE);
+    drop->goldTemplate = TemplateRegistry::Find(LaneObjectTemplates::GOLD_COIN);
+    drop->cashDropCount = 4;
+    drop->goldDropCount = 2;
+  }
   auto* horn = root.AddComponent<VehicleHorn>();
   horn->source = audio;
   horn->hornSounds = GameSounds::Find(GameSounds::HORN);
@@ -388,10 +398,10 @@ void Register() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  TemplateRegistry::Register(HATCHBACK, [](SceneObject& root) { BuildTraffic(root, Model::Hatchback, 1000.f); });
-  TemplateRegistry::Register(SALOON, [](SceneObject& root) { BuildTraffic(root, Model::Saloon, 1300.f); });
-  TemplateRegistry::Register(VAN, [](SceneObject& root) { BuildTraffic(root, Model::Van, 2200.f); });
-  TemplateRegistry::Register(LORRY, [](SceneObject& root) { BuildTraffic(root, Model::Lorry, 9000.f); });
+  TemplateRegistry::Register(HATCHBACK, [](SceneObject& root) { BuildTraffic(root, Model::Hatchback, 1000.f, false); });
+  TemplateRegistry::Register(SALOON, [](SceneObject& root) { BuildTraffic(root, Model::Saloon, 1300.f, false); });
+  TemplateRegistry::Register(VAN, [](SceneObject& root) { BuildTraffic(root, Model::Van, 2200.f, true); });
+  TemplateRegistry::Register(LORRY, [](SceneObject& root) { BuildTraffic(root, Model::Lorry, 9000.f, true); });
   TemplateRegistry::Register(POLICE, BuildPolice);
   TemplateRegistry::Register(POLICE_BLOCK, BuildPoliceBlock);
   TemplateRegistry::Register(TRAIN, BuildTrain);

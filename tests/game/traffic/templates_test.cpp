@@ -3,10 +3,12 @@
 // the player, the police car and the parked police block have their siren, the train its length.
 #include <gtest/gtest.h>
 
+#include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/records/LevelContent.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/TrafficColors.h"
 #include "game/core/TemplateRegistry.h"
+#include "game/laneobjects/ValuableDrop.h"
 #include "game/laneobjects/VehicleBlock.h"
 #include "game/vehicles/Headlights.h"
 #include "game/vehicles/Wheel.h"
@@ -19,6 +21,7 @@ class Templates : public TrafficWorld {
  protected:
   void SetUp() override {
     TrafficWorld::SetUp();
+    LaneObjectTemplates::Register();
     TrafficCars::Register();
   }
   template <class T>
@@ -105,6 +108,40 @@ TEST_F(Templates, HeadLampsGlowOnlyInAMainLaneOfNegativeFlow) {
     Frame();
     EXPECT_FALSE(lamps->Lit()) << "parked: dark";
   }
+}
+
+// Vans and lorries carry goods that scatter when a rocket or the force field destroys them; cars don't.
+TEST_F(Templates, DestroyedVansAndLorriesScatterValuablesOnceAndCarsNone) {
+  struct DropCase {
+    const char* model;
+    bool rocket;
+    int requests;
+  };
+  std::vector<std::pair<int, const Template*>> requests;
+  const int token = ValuableDrop::OnDropRequest().Add(
+      [&](Vector3, int count, const Template* tpl) { requests.emplace_back(count, tpl); });
+  for (const DropCase& c : {DropCase{TrafficCars::VAN, true, 1}, DropCase{TrafficCars::LORRY, false, 1},
+                            DropCase{TrafficCars::HATCHBACK, true, 0}, DropCase{TrafficCars::SALOON, false, 0}}) {
+    requests.clear();
+    TrafficVehicle* car = Make<TrafficVehicle>(c.model);
+    car->SetLane(&MainLane(2), 10.f, Flow::Positive);
+    car->Spawn(Vector3(LaneX(2), 0, 40), Quaternion(1, 0, 0, 0));
+    bool initialHit = false;
+    for (int hit = 0; hit < 2; ++hit) {
+      if (c.rocket)
+        car->OnRocketHit(car->Object().Position());
+      else
+        car->OnForceFieldHit(car->Object().Position(), initialHit);
+    }
+    ASSERT_EQ(static_cast<int>(requests.size()), c.requests) << c.model << ": once, at the hit that destroyed it";
+    for (const auto& [count, tpl] : requests) {
+      EXPECT_TRUE(tpl == TemplateRegistry::Find(LaneObjectTemplates::CASH_NOTE) ||
+                  tpl == TemplateRegistry::Find(LaneObjectTemplates::GOLD_COIN));
+      EXPECT_NE(tpl, nullptr);
+      EXPECT_GT(count, 0);
+    }
+  }
+  ValuableDrop::OnDropRequest().Remove(token);
 }
 
 TEST_F(Templates, ThePoliceCarCarriesALoopingSirenAndThePoliceColours) {
