@@ -1,12 +1,12 @@
 #include "game/flow/GameScenes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalGameInfo.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SceneLoadManager.h"
-#include "game/ui/PauseUI.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/RuntimeLightmapManager.h"
 #include "game/fx/ScreenFade.h"
@@ -14,6 +14,7 @@
 #include "game/level/Level.h"
 #include "game/road/ModuleManager.h"
 #include "game/ui/LevelMainUI.h"
+#include "game/ui/PauseUI.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/VehicleManager.h"
@@ -52,7 +53,10 @@ void BuildGameScene(World& world, Scene& /*scene*/) {
   level->AddComponent<AbilityManager>();
   level->AddComponent<ParticlesManager>();
   level->AddComponent<RuntimeLightmapManager>();
+  auto* sfx = level->AddComponent<AudioSource>();
+  sfx->SetOutputGroup(AudioGroup::SFX);
   auto* manager = level->AddComponent<LevelManager>();
+  manager->sfxSource = sfx;
   manager->helicopter = helicopter;
   manager->levelUI = levelUI;
   manager->mainTrafficSpawnOffset = settings.mainTrafficSpawnOffset;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Shader.h"
@@ -15,6 +16,9 @@
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/RuntimeLightmapManager.h"
 #include "game/fx/ScreenFade.h"
+#include "game/fx/SoundGroup.h"
+#include "game/laneobjects/Pickup.h"
+#include "game/laneobjects/PickupInfo.h"
 #include "game/level/Level.h"
 #include "game/progression/Task.h"
 #include "game/road/Junction.h"
@@ -57,11 +61,15 @@ void LevelManager::OnCreate() {
   particlesManager_ = self.GetComponent<ParticlesManager>();
   lightmapManager_ = self.GetComponent<RuntimeLightmapManager>();
   RoadVehicle::OnRoadVehicleCrashedEvent().Add(this, &LevelManager::OnRoadVehicleCrashed);
+  ValuablePickup::OnValuablePickedUpEvent().Add(this, &LevelManager::OnValuablePickedUp);
+  AbilityPickup::OnAbilityPickedUpEvent().Add(this, &LevelManager::OnAbilityPickedUp);
   GameManager::OnPlayPauseEvent().Add(this, &LevelManager::GameManager_OnPlayPauseEvent);
 }
 
 void LevelManager::OnDestroy() {
   RoadVehicle::OnRoadVehicleCrashedEvent().Remove(this, &LevelManager::OnRoadVehicleCrashed);
+  ValuablePickup::OnValuablePickedUpEvent().Remove(this, &LevelManager::OnValuablePickedUp);
+  AbilityPickup::OnAbilityPickedUpEvent().Remove(this, &LevelManager::OnAbilityPickedUp);
   GameManager::OnPlayPauseEvent().Remove(this, &LevelManager::GameManager_OnPlayPauseEvent);
 }
 
@@ -331,6 +339,37 @@ void LevelManager::OnRoadVehicleCrashed(RoadVehicle* vehicle) {
   if (levelUI) levelUI->DisableGraphicRaycastMainCanvases();
   if (abilityManager_) abilityManager_->StopAbility();
   StartRoutine(LevelEnd());
+}
+
+namespace {
+void PlayPickupSound(AudioSource* source, const Pickup& pickup) {
+  if (!source || !pickup.PickupSounds()) return;
+  if (const AudioClipPtr& clip = pickup.PickupSounds()->GetRandomSound()) source->PlayOneShot(clip);
+}
+}  // namespace
+
+void LevelManager::OnValuablePickedUp(ValuablePickup* valuable) {
+  if (!valuable) return;
+  if (const ValuablePickupInfo* info = valuable->Info()) {
+    if (info->PayType() == PayType::Gold) {
+      attemptScore += 250;
+      attemptGold += info->Value();
+    } else {
+      attemptScore += 50;
+      attemptCash += info->Value();
+    }
+    if (levelUI) levelUI->scoreHud.UpdateRankNow(attemptScore, true);
+  }
+  // Whatever it paid, and even after a crash: the chime, and back to its pool.
+  PlayPickupSound(sfxSource, *valuable);
+  valuable->Despawn();
+}
+
+void LevelManager::OnAbilityPickedUp(AbilityPickup* abilityPickup) {
+  PlayerVehicle* player = Player();
+  if (!abilityPickup || !player || player->Crashed()) return;  // after a crash the pickup stays
+  PlayPickupSound(sfxSource, *abilityPickup);
+  abilityPickup->Despawn();
 }
 
 void LevelManager::GameManager_OnPlayPauseEvent(bool mode) { SetEnabled(mode); }

@@ -25,6 +25,9 @@ class ParticlesManager;
 class RuntimeLightmapManager;
 class RoadVehicle;
 class PlayerVehicle;
+class AudioSource;
+class ValuablePickup;
+class AbilityPickup;
 namespace Data {
 class LevelData;
 }
@@ -59,6 +62,7 @@ class LevelManager : public Component {
   Task* destroyWithBarrierTask = nullptr;
   Helicopter* helicopter = nullptr;
   LevelMainUI* levelUI = nullptr;
+  AudioSource* sfxSource = nullptr;     // pickup sounds play on it; none, no sound
   float mainTrafficSpawnOffset = 0;     // z from the camera rig to the main lanes' spawn points (ahead)
   float mainTrafficSpawnOffsetEnd = 0;  // z from the camera rig to their despawn points (behind: negative)
   float roadGenerateOffset = 0;         // look-ahead margin handed to road generation
@@ -90,6 +94,8 @@ class LevelManager : public Component {
   void OnUpdate() override;
 
   void OnRoadVehicleCrashed(RoadVehicle* vehicle);
+  void OnValuablePickedUp(ValuablePickup* valuable);
+  void OnAbilityPickedUp(AbilityPickup* abilityPickup);
   void GameManager_OnPlayPauseEvent(bool mode);
 
   // The next phase in order (wrapping to the first), or a random one.
