@@ -5,7 +5,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/damage/Damage.h"
-#include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/skins/SkinDrawer.h"
 #include "game/skins/VehicleColorPreset.h"
@@ -24,7 +23,6 @@ const std::vector<Wheel*>& NoWheels() {
 void VehicleBlock::OnCreate() {
   LaneBlock::OnCreate();
   damage = Object().GetComponent<Korvane::Damage>();
-  materialSwap = Object().GetComponent<Korvane::MaterialSwap>();
   renderer = Object().GetComponentInChildren<Korvane::Renderer>(true);
   visualSkin.SetCurrentPaintJob(paintJob);
   visualSkin.SetCurrentWheel(wheelPart);
@@ -39,13 +37,11 @@ void VehicleBlock::OnRocketHit(const Vector3& position) {
   const bool intact = ghostColliders && !ghostColliders->Ghosted();
   LaneBlock::OnRocketHit(position);
   if (!intact) return;
-  if (materialSwap) materialSwap->SetRenderersToOtherMaterial();
   if (damage) damage->ApplyBodyDamageAllNoVertexColor(&visualDamage, ROCKET_BODY_DAMAGE);
 }
 
 void VehicleBlock::Spawn(const Vector3& position, const Quaternion& rotation) {
   LaneBlock::Spawn(position, rotation);
-  if (materialSwap) materialSwap->SetRenderersToBaseMaterial();
   if (damage) {
     damage->TryClearBodyDamage(&visualDamage);
     damage->TryClearWheelDamage(&visualDamage);

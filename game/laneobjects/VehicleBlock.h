@@ -12,7 +12,6 @@ namespace Korvane {
 class CustomPaintJob;
 class CustomWheel;
 class Damage;
-class MaterialSwap;
 class Siren;
 class VehicleColorPreset;
 
@@ -43,7 +42,6 @@ class VehicleBlock : public LaneBlock, public ISkinable {
 
  private:
   Korvane::Damage* damage = nullptr;
-  Korvane::MaterialSwap* materialSwap = nullptr;  // own, optional
   Data::VisualDamage visualDamage;
   Data::VisualSkin visualSkin;
 };
