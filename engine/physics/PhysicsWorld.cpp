@@ -237,10 +237,16 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Grav
   filter_ = std::make_unique<OverlapFilter>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   matrixVersion_ = Physics::MatrixVersion();
-  entries_.reserve(512);
-  touching_.reserve(512);
-  previousTouching_.reserve(512);
-  events_.reserve(128);
+  entries_.reserve(4096);
+  touching_.reserve(4096);
+  previousTouching_.reserve(4096);
+  events_.reserve(512);
+  // Work lists sized for a whole road's worth of bodies, so a busy retry does not grow them mid-run.
+  dirtyColliders_.reserve(1024);
+  dirtyBodies_.reserve(512);
+  interpolated_.reserve(256);
+  refreshQueue_.reserve(1024);
+  scratchColliders_.reserve(256);
   Worlds().push_back(this);
   world_.AddSystem(this);
   RegisterExisting();

@@ -19,6 +19,20 @@ struct FreeBlock {
 };
 FreeBlock* freeLists[kClassCount] = {};
 
+// A few frames of every class up front, so the first fade or retry of a run does not hit the heap.
+void WarmFrameAllocator() {
+  static bool warmed = false;
+  if (warmed) return;
+  warmed = true;
+  constexpr int kBlocksPerClass = 16;
+  for (int c = 0; c < kClassCount; ++c)
+    for (int i = 0; i < kBlocksPerClass; ++i) {
+      auto* b = static_cast<FreeBlock*>(::operator new(kClasses[c]));
+      b->next = freeLists[c];
+      freeLists[c] = b;
+    }
+}
+
 int ClassOf(std::size_t size) {
   for (int i = 0; i < kClassCount; ++i)
     if (size <= kClasses[i]) return i;
@@ -51,6 +65,7 @@ void RoutinePromiseBase::operator delete(void* p, std::size_t size) {
 // ---- scheduler ----
 
 RoutineScheduler::RoutineScheduler() {
+  WarmFrameAllocator();
   previous_ = Current();
   Current() = this;
   active_.reserve(256);
