@@ -175,24 +175,19 @@ void main() {
 )",
                 BlendMode::Opaque, RenderQueue::Geometry, true, {{"_Color", white}, {"_EmissionColor", black}});
 
-  RegisterWorld("Unlit/Color", R"(
+  // The two unlit shaders differ only in blending.
+  const char* unlit = R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() {
   vec4 base = v_Color * _Color * texture(_MainTex, v_UV);
   k_FragColor = vec4(k_ApplyFog(base.rgb), base.a);
 }
-)",
+)";
+  RegisterWorld("Unlit/Color", unlit,
                 BlendMode::Opaque, RenderQueue::Geometry, true, {{"_Color", white}});
 
-  RegisterWorld("Unlit/Transparent", R"(
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-void main() {
-  vec4 base = v_Color * _Color * texture(_MainTex, v_UV);
-  k_FragColor = vec4(k_ApplyFog(base.rgb), base.a);
-}
-)",
+  RegisterWorld("Unlit/Transparent", unlit,
                 BlendMode::Alpha, RenderQueue::Transparent, false, {{"_Color", white}});
 
   RegisterWorld("Hidden/Error", R"(

@@ -11,15 +11,6 @@
 #include "game/vehicles/Siren.h"
 
 namespace Korvane {
-namespace {
-
-const std::vector<Wheel*>& NoWheels() {
-  static const std::vector<Wheel*> none;
-  return none;
-}
-
-}  // namespace
-
 void VehicleBlock::OnCreate() {
   LaneBlock::OnCreate();
   damage = Object().GetComponent<Korvane::Damage>();
@@ -31,7 +22,7 @@ void VehicleBlock::OnCreate() {
   visualDamage = Data::VisualDamage(groups);
 }
 
-void VehicleBlock::OnStart() { SkinDrawer::UpdateSkin(*this, damage ? damage->Wheels() : NoWheels()); }
+void VehicleBlock::OnStart() { SkinDrawer::UpdateSkin(*this, damage); }
 
 void VehicleBlock::OnRocketHit(const Vector3& position) {
   const bool intact = ghostColliders && !ghostColliders->Ghosted();

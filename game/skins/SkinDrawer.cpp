@@ -2,6 +2,7 @@
 
 #include "engine/render/PropertyBlock.h"
 #include "engine/render/Renderer.h"
+#include "game/damage/Damage.h"
 #include "game/savedata/VisualSkin.h"
 #include "game/skins/ISkinable.h"
 #include "game/skins/ShaderParamCache.h"
@@ -49,6 +50,11 @@ void DrawDecal(PropertyBlock& block, Renderer& renderer, const CustomDecal* deca
 }
 
 }  // namespace
+
+void SkinDrawer::UpdateSkin(ISkinable& target, const Damage* damage) {
+  static const std::vector<Wheel*> none;
+  UpdateSkin(target, damage ? damage->Wheels() : none);
+}
 
 void SkinDrawer::UpdateSkin(ISkinable& target, const std::vector<Wheel*>& wheels) {
   Data::VisualSkin* skin = target.GetVisualSkin();

@@ -6,12 +6,15 @@
 
 namespace Korvane {
 
+class Damage;
 class ISkinable;
 class Wheel;
 
 class SkinDrawer {
  public:
   static void UpdateSkin(ISkinable& target, const std::vector<Wheel*>& wheels);
+  // The wheels are the damage model's; a vehicle without one has none to dress.
+  static void UpdateSkin(ISkinable& target, const Damage* damage);
 };
 
 }  // namespace Korvane

@@ -10,15 +10,6 @@
 #include "game/vehicles/VehicleWreck.h"
 
 namespace Korvane {
-namespace {
-
-const std::vector<Wheel*>& NoWheels() {
-  static const std::vector<Wheel*> none;
-  return none;
-}
-
-}  // namespace
-
 void ChaseVehicle::OnCreate() {
   RoadVehicle::OnCreate();
   SceneObject& o = Object();
@@ -33,7 +24,7 @@ void ChaseVehicle::OnCreate() {
 
 void ChaseVehicle::OnStart() { DrawSkin(); }
 
-void ChaseVehicle::DrawSkin() { SkinDrawer::UpdateSkin(*this, damage ? damage->Wheels() : NoWheels()); }
+void ChaseVehicle::DrawSkin() { SkinDrawer::UpdateSkin(*this, damage); }
 
 void ChaseVehicle::Spawn(const Vector3& position, const Quaternion& rotation) {
   VehicleWreck::Unpark(*this);

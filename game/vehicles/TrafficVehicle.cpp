@@ -14,15 +14,6 @@
 #include "game/vehicles/VehicleWreck.h"
 
 namespace Korvane {
-namespace {
-
-const std::vector<Wheel*>& NoWheels() {
-  static const std::vector<Wheel*> none;
-  return none;
-}
-
-}  // namespace
-
 void TrafficVehicle::OnCreate() {
   RoadVehicle::OnCreate();
   SceneObject& o = Object();
@@ -93,7 +84,7 @@ void TrafficVehicle::ApplyColorPreset(const VehicleColorPreset* preset) {
   if (preset == activeColorPreset) return;
   activeColorPreset = preset;
   SetColorsByPreset(visualSkin, preset);
-  SkinDrawer::UpdateSkin(*this, damage ? damage->Wheels() : NoWheels());
+  SkinDrawer::UpdateSkin(*this, damage);
 }
 
 void TrafficVehicle::OnRocketHit(const Vector3& /*position*/) {
