@@ -1,0 +1,10 @@
+#include "game/abilities/RocketProjectile.h"
+
+namespace Korvane {
+
+OnRocketHit& RocketProjectile::OnRocketHitEvent() {
+  static OnRocketHit event;
+  return event;
+}
+
+}  // namespace Korvane
