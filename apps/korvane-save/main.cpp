@@ -40,8 +40,8 @@ std::string GameSavePath() {
 }
 
 // Loads a save, or says why not. Returns null on failure.
-std::unique_ptr<Data::GameData> Load(const std::string& path) {
-  Data::SaveFileLoad load = Data::LoadGameDataFile(path);
+std::unique_ptr<Data::GameData> Load(const std::string& path, Data::SaveValues values) {
+  Data::SaveFileLoad load = Data::LoadGameDataFile(path, values);
   switch (load.status) {
     case Data::SaveFileLoad::Status::Missing:
       std::fprintf(stderr, "%s: no such file\n", path.c_str());
@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     if (operands > 1) return Usage();
     const std::string path = operands == 1 ? args[1] : GameSavePath();
     if (command == "new") return Write(Data::GameData(), path);
-    auto data = Load(path);
+    // dump shows the values as stored, so that pack gives the same save back; check tells what the
+    // game would mend.
+    auto data = Load(path, command == "dump" ? Data::SaveValues::AsStored : Data::SaveValues::Repaired);
     if (!data) return 1;
     if (command == "dump") {
       std::fputs(Data::GameDataToJson(*data).c_str(), stdout);

@@ -35,6 +35,9 @@ class SaveBuilder {
   static int32_t& SkinId(VisualSkin& skin, int index) { return skin.*VisualSkin::SavedIdMembers()[index]; }
   static int32_t SkinId(const VisualSkin& skin, int index) { return skin.*VisualSkin::SavedIdMembers()[index]; }
 
+  static float& FarthestDistance(LevelData& l) { return l.farthestDistance; }
+  static int32_t& HighestScore(LevelData& l) { return l.highestScore; }
+
   static std::unique_ptr<LevelData> NewLevelData(int32_t id, float farthestDistance, int32_t highestScore) {
     auto record = std::make_unique<LevelData>(id);
     record->farthestDistance = farthestDistance;

@@ -2,10 +2,11 @@
 
 #include "engine/platform/Files.h"
 #include "game/savedata/SaveFormat.h"
+#include "game/savedata/SaveRepair.h"
 
 namespace Korvane::Data {
 
-SaveFileLoad LoadGameDataFile(const std::string& path) {
+SaveFileLoad LoadGameDataFile(const std::string& path, SaveValues values) {
   SaveFileLoad result;
   std::vector<uint8_t> bytes;
   std::string error;
@@ -29,6 +30,7 @@ SaveFileLoad LoadGameDataFile(const std::string& path) {
   result.status = SaveFileLoad::Status::Loaded;
   result.data = std::move(read.data);
   result.repairs = std::move(read.repairs);
+  if (values == SaveValues::Repaired) RepairGameData(*result.data, result.repairs);
   return result;
 }
 

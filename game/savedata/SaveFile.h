@@ -18,10 +18,14 @@ struct SaveFileLoad {
   Status status = Status::Missing;
   std::unique_ptr<GameData> data;    // when Loaded
   std::string reason;                // when Unreadable
-  std::vector<std::string> repairs;  // when Loaded: shapes made safe after reading
+  std::vector<std::string> repairs;  // when Loaded: what was made safe for the game, one line each
 };
 
-SaveFileLoad LoadGameDataFile(const std::string& path);
+// Repaired: the game's way, values it cannot use as stored are mended by the repair pass
+// (SaveRepair.h). AsStored: every value as the file holds it, for tools that show or copy a save.
+enum class SaveValues { Repaired, AsStored };
+
+SaveFileLoad LoadGameDataFile(const std::string& path, SaveValues values = SaveValues::Repaired);
 
 // Replaces the file atomically: after a crash at any moment it holds the old save or the new one.
 bool SaveGameDataFile(const GameData& data, const std::string& path, std::string* error);
