@@ -1,0 +1,107 @@
+// The physics world's casts.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorldParts.h"
+#include "engine/physics/ShapeRay.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Korvane {
+namespace {
+
+constexpr float kRayReach = 1e6f;
+
+}  // namespace
+
+// ---- casts ----
+
+namespace {
+
+struct RayCandidates : public btBroadphaseRayCallback {
+  PhysicsWorld* world;
+  Vector3 origin, direction;
+  float maxDistance;
+  uint32_t mask;
+  QueryTriggers triggers;
+  bool backfaces;
+  float best;
+  RaycastHit* hit;
+  bool found = false;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = TagOf(obj);
+    if (!tag) return true;
+    if (tag->body && !tag->body->DetectCollisions()) return true;
+    if (tag->collider) {
+      Test(*tag->collider, obj->getWorldTransform());
+      return true;
+    }
+    const detail::BodySlot& s = tag->body->Slot();
+    const btTransform& frame = s.body->getWorldTransform();
+    for (Collider* c : s.solids)
+      Test(*c, frame * glue::MakeTransform(c->Slot().localPosition, c->Slot().localRotation));
+    return true;
+  }
+
+  void Test(Collider& c, const btTransform& shapeFrame) {
+    const ColliderSlot& s = c.Slot();
+    if ((mask & (1u << s.layer)) == 0) return;
+    if (c.IsTrigger() && triggers == QueryTriggers::Ignore) return;
+    Quaternion r = glm::normalize(FromBt(shapeFrame.getRotation()));
+    Quaternion inv = glm::inverse(r);
+    Vector3 p = FromBt(shapeFrame.getOrigin());
+    Vector3 lo = inv * (origin - p);
+    Vector3 ld = inv * direction;
+    float t;
+    Vector3 n;
+    if (!detail::RayGeometry(s.geometry, lo, ld, std::min(best, maxDistance), backfaces, t, n)) return;
+    if (found && t >= best) return;
+    found = true;
+    best = t;
+    hit->distance = t;
+    hit->point = origin + direction * t;
+    hit->normal = r * n;
+    hit->collider = &c;
+    hit->rigidBody = s.owner;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers, bool hitBackfaces) {
+  if (!(maxDistance >= 0.f)) return false;
+  float len = glm::length(direction);
+  if (!(len > 0.f) || !std::isfinite(len)) return false;
+  Vector3 d = direction / len;
+  // Colliders animated within their body are taken in at the next step; everything else now.
+  Sync(false);
+  UpdateStaleAabbs();
+  float reach = std::min(maxDistance, kRayReach);
+  btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
+  RayCandidates cb;
+  btVector3 dir = to - from;
+  dir.normalize();
+  for (int i = 0; i < 3; ++i) cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+  cb.m_signs[0] = cb.m_rayDirectionInverse[0] < 0;
+  cb.m_signs[1] = cb.m_rayDirectionInverse[1] < 0;
+  cb.m_signs[2] = cb.m_rayDirectionInverse[2] < 0;
+  cb.m_lambda_max = dir.dot(to - from);
+  cb.world = this;
+  cb.origin = origin;
+  cb.direction = d;
+  cb.maxDistance = maxDistance;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.backfaces = hitBackfaces;
+  cb.best = Math::INFINITY_F;
+  RaycastHit result;
+  cb.hit = &result;
+  broadphase_->rayTest(from, to, cb);
+  if (!cb.found) return false;
+  hit = result;
+  return true;
+}
+
+}  // namespace Korvane
