@@ -1,6 +1,6 @@
 // korvane-save: the saved game for players and support. Prints a save as JSON, checks that one reads,
-// writes a fresh one, or packs one from JSON. Without FILE it works on the game's own save. A file it
-// would replace is first kept aside, never destroyed.
+// writes a fresh one, or packs one from JSON. Without FILE it works on the game's own save. A save it
+// replaces is kept beside it (the newest few such copies), never destroyed.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,18 +64,15 @@ int Write(const Data::GameData& data, const std::string& path) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (Platform::PathExists(path)) {
-    std::string kept = Platform::MoveAside(path, "replaced", &error);
-    if (kept.empty()) {
-      std::fprintf(stderr, "%s: not replaced, as it could not be kept aside: %s\n", path.c_str(), error.c_str());
-      return 1;
-    }
-    std::fprintf(stderr, "%s: the previous file was kept as %s\n", path.c_str(), kept.c_str());
-  }
-  if (!Data::SaveGameDataFile(data, path, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  Data::SaveReplacement replacement;
+  if (!Data::ReplaceGameDataFile(data, path, "replaced", &replacement, &error)) {
+    std::fprintf(stderr, "%s: not replaced: %s\n", path.c_str(), error.c_str());
     return 1;
   }
+  if (!replacement.kept.empty())
+    std::fprintf(stderr, "%s: the previous file was kept as %s\n", path.c_str(), replacement.kept.c_str());
+  for (const std::string& removed : replacement.removed)
+    std::fprintf(stderr, "%s: removed the older copy %s\n", path.c_str(), removed.c_str());
   return 0;
 }
 

@@ -93,7 +93,9 @@ bool CreateDirectories(const std::string& path, std::string* error) {
 
 ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string* error) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO or a device waits for the other end otherwise; such a file is refused
+  // below as soon as it is open. It changes nothing for a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     int err = errno;
     // ENOTDIR: a part of the path is a file, so no file can lie there either.
@@ -110,7 +112,13 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<u
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (error) *error = path + " is not a regular file";
+    const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                       : S_ISDIR(st.st_mode)  ? "a folder"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a special file";
+    if (error) *error = path + " is " + kind + ", not a regular file";
     return ReadStatus::Failed;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {

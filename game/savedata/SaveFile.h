@@ -1,8 +1,10 @@
 // The saved game on disk: a bounded read and decode of the file, and an atomic encode and write.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/savedata/GameData.h"
@@ -29,5 +31,30 @@ SaveFileLoad LoadGameDataFile(const std::string& path, SaveValues values = SaveV
 
 // Replaces the file atomically: after a crash at any moment it holds the old save or the new one.
 bool SaveGameDataFile(const GameData& data, const std::string& path, std::string* error);
+
+}  // namespace Korvane::Data
+
+namespace Korvane::Data {
+
+// How many copies of replaced saves the save tool keeps beside the save, the newest ones.
+constexpr int kKeptReplacedSaves = 5;
+
+// The steps of replacing a save while keeping the old one, in order. A test stops after one of them
+// as a kill would.
+enum class ReplaceStep { WroteNew, KeptOld, Renamed };
+
+struct SaveReplacement {
+  std::string kept;                  // the copy of the old save, when there was one
+  std::vector<std::string> removed;  // older copies removed so that at most kKeptReplacedSaves remain
+};
+
+// Replaces the save at path and keeps the old one, so that at every moment the path holds the old save
+// or the new one: the new file is written beside it and flushed, the old one is kept as
+// "<path>.<label>-<YYYYMMDD>-<HHMMSS>" by a hard link (a copy where links cannot be made), and only
+// then is the new file renamed over the path. Afterwards only the newest kKeptReplacedSaves copies of
+// that label remain. goOn, when given, is asked after each step; false stops there as a kill would.
+bool ReplaceGameDataFile(const GameData& data, const std::string& path, std::string_view label,
+                         SaveReplacement* replacement, std::string* error,
+                         const std::function<bool(ReplaceStep)>& goOn = {});
 
 }  // namespace Korvane::Data

@@ -3,6 +3,8 @@
 // short before its rename, and a folder that cannot be made.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "game/flow/GlobalGameInfo.h"
 #include "game/progression/TaskManager.h"
+#include "game/savedata/SaveFile.h"
 #include "game/savedata/SaveFormat.h"
 
 namespace Korvane::Management {
@@ -275,6 +278,106 @@ TEST_F(SaveFileTest, TasksAreLinkedToTheSavedSlotsAfterLoading) {
   EXPECT_EQ(manager.GetActiveTask(1)->Id(), second);
   EXPECT_EQ(manager.GetActiveTask(1)->TaskData, &again->GameData()->TaskData()[1]);
   EXPECT_EQ(again->GameData()->TaskData()[1].count, 4);
+}
+
+TEST_F(SaveFileTest, AFifoAtTheSavePathIsRefusedAtOnceAndKeptAside) {
+  fs::create_directories(SavePath().parent_path());
+  ASSERT_EQ(mkfifo(SavePath().c_str(), 0644), 0);
+  // Opening a FIFO for reading waits for a writer that never comes: the watchdog ends a hung run.
+  alarm(20);
+  GlobalGameInfo* info = Start();
+  Data::SaveFileLoad load = Data::LoadGameDataFile(SavePath().string());
+  alarm(0);
+  EXPECT_EQ(load.status, Data::SaveFileLoad::Status::Unreadable);
+  EXPECT_EQ(load.reason, SavePath().string() + " is a FIFO, not a regular file");
+  ASSERT_EQ(Count(Log::Level::Error), 1);
+  EXPECT_EQ(info->GameData()->Money(), 10000);
+
+  ASSERT_TRUE(info->SaveGameData());
+  auto kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(kept[0]));
+  EXPECT_TRUE(fs::is_regular_file(SavePath()));
+  EXPECT_EQ(Start()->GameData()->Money(), 10000);
+  EXPECT_EQ(Count(Log::Level::Error), 1);
+}
+
+// The save tool's replacement of a save: the path holds the old save or the new one whatever step a
+// kill interrupts, the old one is kept beside it, and only the newest few kept copies remain.
+TEST_F(SaveFileTest, ReplacingASaveKeepsTheOldOneAtEveryStep) {
+  fs::create_directories(SavePath().parent_path());
+  const std::string path = SavePath().string();
+  Data::GameData before, after;
+  before.SetMoney(1);
+  after.SetMoney(2);
+  struct Case {
+    Data::ReplaceStep stopAfter;
+    bool newAtPath;
+  };
+  for (const Case& c : {Case{Data::ReplaceStep::WroteNew, false}, Case{Data::ReplaceStep::KeptOld, false},
+                        Case{Data::ReplaceStep::Renamed, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.stopAfter));
+    WriteBytes(SavePath(), Encode(before));
+    std::string error;
+    EXPECT_FALSE(Data::ReplaceGameDataFile(after, path, "replaced", nullptr, &error,
+                                           [&](Data::ReplaceStep step) { return step != c.stopAfter; }));
+    EXPECT_EQ(ReadBytes(SavePath()), Encode(c.newAtPath ? after : before));
+    Data::SaveFileLoad load = Data::LoadGameDataFile(path);
+    ASSERT_EQ(load.status, Data::SaveFileLoad::Status::Loaded);
+    EXPECT_EQ(load.data->Money(), c.newAtPath ? 2 : 1);
+  }
+
+  // Uninterrupted, over a leftover temporary file: the old save is kept, byte for byte.
+  WriteBytes(SavePath(), Encode(before));
+  WriteBytes(Platform::TemporaryPathFor(path), {'c', 'u', 't'});
+  Data::SaveReplacement replacement;
+  std::string error;
+  ASSERT_TRUE(Data::ReplaceGameDataFile(after, path, "replaced", &replacement, &error)) << error;
+  EXPECT_EQ(ReadBytes(SavePath()), Encode(after));
+  ASSERT_FALSE(replacement.kept.empty());
+  EXPECT_TRUE(replacement.kept.starts_with(path + ".replaced-"));
+  EXPECT_EQ(ReadBytes(replacement.kept), Encode(before));
+  EXPECT_FALSE(fs::exists(Platform::TemporaryPathFor(path)));
+
+  // With no save at the path there is nothing to keep.
+  fs::remove(SavePath());
+  Data::SaveReplacement none;
+  ASSERT_TRUE(Data::ReplaceGameDataFile(before, path, "replaced", &none, &error)) << error;
+  EXPECT_TRUE(none.kept.empty());
+  EXPECT_EQ(ReadBytes(SavePath()), Encode(before));
+}
+
+TEST_F(SaveFileTest, ReplacingASaveKeepsOnlyTheNewestCopies) {
+  fs::create_directories(SavePath().parent_path());
+  const fs::path folder = SavePath().parent_path();
+  const std::string name = "GameData.data.replaced-";
+  // Older copies, numbered as a burst within one second names them; and files that only look alike.
+  for (const char* suffix : {"20200101-000000", "20200101-000000-2", "20200101-000000-9", "20200101-000000-10",
+                             "20210101-120000", "20190101-000000"})
+    WriteBytes(folder / (name + suffix), {'o'});
+  for (const char* other : {"GameData.data.replaced-notes", "GameData.data.unreadable-20000101-000000",
+                            "Other.data.replaced-20000101-000000"})
+    WriteBytes(folder / other, {'x'});
+  WriteBytes(SavePath(), Encode(Data::GameData()));
+  Data::SaveReplacement replacement;
+  std::string error;
+  ASSERT_TRUE(Data::ReplaceGameDataFile(Data::GameData(), SavePath().string(), "replaced", &replacement, &error));
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  const std::string kept = fs::path(replacement.kept).filename().string();
+  std::vector<std::string> expected = {"GameData.data",
+                                       "GameData.data.replaced-20200101-000000-10",
+                                       "GameData.data.replaced-20200101-000000-9",
+                                       "GameData.data.replaced-20210101-120000",
+                                       kept,
+                                       "GameData.data.replaced-20200101-000000-2",
+                                       "GameData.data.replaced-notes",
+                                       "GameData.data.unreadable-20000101-000000",
+                                       "Other.data.replaced-20000101-000000"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(replacement.removed.size(), 2u);
 }
 
 TEST(DataPath, FollowsTheDataHomeRules) {
