@@ -127,7 +127,8 @@ void ParticleSystem::SpawnOne(const Matrix4& toWorld, const Quaternion& rotation
   p.lifetime = std::max(1e-3f, Sample(startLifetime));
   p.size = Sample(startSize);
   p.rotation = Sample(startRotation) * Math::DEG2RAD;
-  p.color = Color::Lerp(startColor, startColor2, Rand01());
+  p.color =
+      startColorPickOne ? (Rand01() < 0.5f ? startColor : startColor2) : Color::Lerp(startColor, startColor2, Rand01());
 }
 
 void ParticleSystem::OnLateUpdate() {

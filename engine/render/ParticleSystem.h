@@ -52,6 +52,7 @@ class ParticleSystem : public Component {
   MinMax startRotation{0.f};  // degrees
   Color startColor = Color::White();
   Color startColor2 = Color::White();  // each particle starts at a random mix of the two
+  bool startColorPickOne = false;      // ... or at one of the two, drawn at random (sparks among shards)
   Vector2 sizeOverLifetime{1.f, 1.f};  // size multiplier at birth and at death
   Gradient colorOverLifetime;          // multiplies the start colour; no keys: white
   float gravityModifier = 0.f;         // times 9.81 m/s² downwards

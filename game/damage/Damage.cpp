@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/damage/DamageTrigger.h"
+#include "game/fx/ParticlePoolObject.h"
 #include "game/savedata/VisualDamage.h"
 #include "game/vehicles/RoadVehicle.h"
 #include "game/vehicles/Wheel.h"
@@ -206,14 +207,19 @@ void Damage::UpdateWheelRaycast(Data::VisualDamage* status) {
     RaycastHit hit;
     const Vector3 origin = wheel->Object().Position();
     if (!Physics::Raycast(origin, Vector3(0, -1, 0), hit, wheelRayLength, mask, QueryTriggers::Collide)) {
-      if (wheel->HasSparks()) vehicle->StopWheelGrindSound();
+      if (wheel->HasSparks()) {
+        vehicle->StopWheelGrindSound();
+        if (ParticlePoolObject* sparks = wheel->WheelSparks()) sparks->Despawn();
+      }
       continue;
     }
     const bool tyreEffector = hit.Object() && hit.Object()->CompareTag(TYRE_EFFECTOR_TAG) && !vehicle->indestructable;
     if (status->GetWheelDamaged(wheel->WheelIndex())) {
       if (Math::SqrMagnitude(vehicle->Velocity()) <= GRIND_MIN_SQR_SPEED) {
         vehicle->StopWheelGrindSound();
-      } else if (!wheel->HasSparks()) {
+      } else if (wheel->HasSparks()) {
+        wheel->UpdateWheelSparksPosition();
+      } else {
         vehicle->PlayWheelGrindSound();
         RequestWheelSparksEvent().Raise(wheel);
       }

@@ -6,6 +6,7 @@
 #include "game/damage/Damage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalGameInfo.h"
+#include "game/laneobjects/GhostColliders.h"
 #include "game/progression/Task.h"
 #include "game/road/Lane.h"
 #include "game/savedata/VehicleStatus.h"
@@ -116,6 +117,8 @@ bool PlayerVehicle::CanNudgeVehicle(const RoadVehicle* vehicle) const {
 void PlayerVehicle::OnContactEnter(const Contact& contact) {
   if (allowNudge && targetNudgeCar && contact.other && &contact.OtherRoot() == &targetNudgeCar->Object()) {
     if (!hitNudgeTargetFlag) {
+      // The nudged car is flung aside through the traffic instead of knocking into it or the player.
+      if (auto* ghost = targetNudgeCar->Object().GetComponent<GhostColliders>()) ghost->SetToGhostLayer();
       OnPlayerNudgeEvent.Raise();
       hitNudgeTargetFlag = true;
     }

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneObject.h"
+#include "game/fx/ParticlePoolObject.h"
 #include "game/skins/ReferenceColor.h"
 
 namespace Korvane {
@@ -30,6 +31,38 @@ void Wheel::OnCreate() {
   SharedBlock();
   meshFilter = Object().GetComponent<MeshFilter>();
   renderer = Object().GetComponent<MeshRenderer>();
+}
+
+void Wheel::OnDestroy() {
+  if (wheelSparks && sparksToken) wheelSparks->OnDespawnedEvent.Remove(sparksToken);
+  wheelSparks = nullptr;
+  sparksToken = 0;
+  hasSparks = false;
+}
+
+Vector3 Wheel::SparksPosition() const {
+  const Vector3 p = Object().Position();
+  return Vector3(p.x, SPARKS_HEIGHT, p.z);
+}
+
+void Wheel::SetWheelSparks(ParticlePoolObject* sparks) {
+  if (!sparks) return;
+  if (wheelSparks && sparksToken) wheelSparks->OnDespawnedEvent.Remove(sparksToken);
+  wheelSparks = sparks;
+  sparks->Spawn(SparksPosition(), Quaternion(1, 0, 0, 0));
+  sparksToken = sparks->OnDespawnedEvent.Add(this, &Wheel::UnsetWheelSparks);
+  hasSparks = true;
+}
+
+void Wheel::UnsetWheelSparks() {
+  if (wheelSparks && sparksToken) wheelSparks->OnDespawnedEvent.Remove(sparksToken);
+  wheelSparks = nullptr;
+  sparksToken = 0;
+  hasSparks = false;
+}
+
+void Wheel::UpdateWheelSparksPosition() {
+  if (wheelSparks) wheelSparks->SetPosition(SparksPosition());
 }
 
 void Wheel::UpdateWheelMesh(MeshPtr mesh) {

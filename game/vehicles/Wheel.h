@@ -9,6 +9,7 @@ namespace Korvane {
 
 class BoxCollider;
 class MeshFilter;
+class ParticlePoolObject;
 class MeshRenderer;
 class PropertyBlock;
 class ReferenceColor;
@@ -24,8 +25,15 @@ class Wheel : public Component {
   MeshRenderer* TyreRenderer() const { return tyreRenderer; }
   BoxCollider* WheelCollider() const { return wheelCollider; }
   MeshRenderer* Renderer() const { return renderer; }
-  // Sparks follow the particle effects of the run; until they exist a wheel never holds any.
   bool HasSparks() const { return hasSparks; }
+  ParticlePoolObject* WheelSparks() const { return wheelSparks; }
+
+  // Takes a pooled sparks effect, spawns it on the road under the wheel and keeps it until it
+  // despawns (it stops by itself, so a wheel that stops grinding does not spray for ever).
+  void SetWheelSparks(ParticlePoolObject* sparks);
+  void UnsetWheelSparks();
+  // On the road under the wheel: the height is the road's, not the wheel's.
+  void UpdateWheelSparksPosition();
 
   void UpdateWheelMesh(MeshPtr mesh);
   // Channel 1..3: "_ColorN" from the colour and "_ReflectionN" from its reflectivity; any other
@@ -33,11 +41,17 @@ class Wheel : public Component {
   void UpdateColor(int maskChannel, const ReferenceColor* referenceColor);
 
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
+  static constexpr float SPARKS_HEIGHT = 0.025f;
+  Vector3 SparksPosition() const;
+
   static PropertyBlock& SharedBlock();
   MeshFilter* meshFilter = nullptr;
   MeshRenderer* renderer = nullptr;
+  ParticlePoolObject* wheelSparks = nullptr;
+  int sparksToken = 0;
   bool hasSparks = false;
 };
 

@@ -1,9 +1,11 @@
 // The body areas and the wheels of the damage model on the player's car.
 #include <gtest/gtest.h>
 
+#include "content/fx/FxTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Renderer.h"
 #include "game/damage/DamageTrigger.h"
+#include "game/fx/ParticlesManager.h"
 #include "game/vehicles/Wheel.h"
 #include "tests/game/vehicles/DriveTestKit.h"
 
@@ -163,6 +165,32 @@ TEST_F(TyreBursts, ATyrelessWheelGrindsWhileTheCarMovesAndAsksForSparks) {
   Frame(10);
   EXPECT_EQ(car->GetAudioSource()->Clip(), nullptr) << "standing still, it stops";
   EXPECT_FALSE(car->Crashed()) << "the road is no tyre effector";
+  Korvane::Damage::RequestWheelSparksEvent().Remove(token);
+}
+
+TEST_F(TyreBursts, SparksFollowAGrindingWheelAndGoWhenItsRayFindsNoGround) {
+  auto* effects = world->CreateObject("Effects")->AddComponent<ParticlesManager>();
+  FxTemplates::Assign(*effects);
+  effects->Initialize();
+  int requests = 0;
+  const int token = Korvane::Damage::RequestWheelSparksEvent().Add([&](Wheel* wheel) {
+    ++requests;
+    wheel->SetWheelSparks(effects->TryTakeParticles(FxPool::WheelSparks));
+  });
+  Record().SetWheelDamaged(WheelIndex::BackLeft, true);
+  D().UpdateWheelDamage(&Record());
+  Frame(10);
+  Wheel& wheel = WheelAt(WheelIndex::BackLeft);
+  ASSERT_TRUE(wheel.HasSparks());
+  EXPECT_EQ(requests, 1) << "no new sparks while the wheel holds some";
+  EXPECT_NEAR(wheel.WheelSparks()->Object().Position().z, wheel.Object().Position().z, 0.6f) << "they follow";
+  EXPECT_EQ(wheel.WheelSparks()->Object().Position().y, 0.025f);
+  ParticlePoolObject* sparks = wheel.WheelSparks();
+  car->Rigidbody()->SetKinematic(true);
+  car->Object().SetPosition(Position() + Vector3(0, 5, 0));
+  D().UpdateWheelRaycast(&Record());
+  EXPECT_FALSE(wheel.HasSparks());
+  EXPECT_FALSE(sparks->IsActive());
   Korvane::Damage::RequestWheelSparksEvent().Remove(token);
 }
 

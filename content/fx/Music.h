@@ -1,0 +1,27 @@
+// The game's light music: a short loop synthesised in code, played on the mixer's music group
+// from the persistent scene, so it runs on under every scene change and sits under the effects.
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Korvane {
+class World;
+class AudioSource;
+}  // namespace Korvane
+
+namespace Korvane::Music {
+
+// Peak level of the loop, well under the effects' (0.5 to 0.85), so the music sits beneath them.
+inline constexpr float LOOP_PEAK = 0.3f;
+
+// A seamless 8-second loop at 120 beats a minute: soft bass, a warm pad and a plucked pentatonic
+// arpeggio over four chords, with a quiet off-beat shaker. Mono samples at the synthesiser's rate.
+std::vector<float> LoopSamples();
+// The loop as a clip, made once per process.
+const AudioClipPtr& LoopClip();
+
+// Adds an object that plays the loop for ever on the music group.
+AudioSource* AddMusicPlayer(World& world);
+
+}  // namespace Korvane::Music
