@@ -1,5 +1,7 @@
 #include "content/records/LevelContent.h"
 
+#include "content/garage/Fleet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -573,7 +575,7 @@ bool LoadGameContent(std::string& error) {
     TrafficCars::Register();
     LaneObjectTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
-    s.ok = s.db.Load(root, s.error);
+    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error);
     if (s.ok) {
       const LevelGroup* group = s.db.FindLevelGroup("playable");
       if (!group || group->levels.empty()) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+#include "game/skins/SkinResolver.h"
+
 namespace Korvane {
 class DamageInfo;
 class SkinDataBase;
@@ -30,6 +32,9 @@ const std::vector<PlayableVehicle>& PlayableVehicles();
 // resolves each status's skin, and selects the saved current vehicle if it is owned, else the first.
 // Needs the persistent scene (the global game info).
 void SelectPlayableVehicle();
+
+// The three colour groups every car's skin is painted from.
+SkinColorGroups ColorGroups();
 
 // The part and colour references of a saved skin from its ids; unknown ids fall back to the
 // vehicle's defaults, and the ids follow the references.

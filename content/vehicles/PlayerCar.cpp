@@ -1,6 +1,8 @@
 #include "content/vehicles/PlayerCar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/audio/GameSounds.h"
@@ -41,111 +43,21 @@ Quaternion BoneRestRotation() {
   return glm::quat_cast(m);
 }
 
-// The paint job's mask: channel 1 the body, channel 2 a belt-line stripe, channel 3 the roof.
-TexturePtr PaintMask() {
-  constexpr int W = 16, H = 64;
-  auto tex = std::make_shared<Texture>(W, H, "PlayerCarPaintMask");
-  for (int y = 0; y < H; ++y) {
-    float v = (static_cast<float>(y) + 0.5f) / H;  // height over 1.7 m
-    Color32 c(255, 0, 0, 255);
-    if (v > 0.905f)
-      c = Color32(0, 0, 255, 255);
-    else if (v > 0.50f && v < 0.545f)
-      c = Color32(0, 255, 0, 255);
-    for (int x = 0; x < W; ++x) tex->SetPixel(x, y, c);
-  }
-  tex->Apply();
-  return tex;
-}
-
-struct Colors {
-  ReferenceColor body, stripe, roof, rim, spokes, hub, glass, head, tail, decal;
-};
-
-ReferenceColor MakeColor(int id, const char* name, uint32_t hex, float reflectivity) {
-  ReferenceColor c;
-  c.id = id;
-  c.displayName = name;
-  c.isDefault = true;
-  Color f = Color::Hex(hex);
-  c.color = f.ToColor32();
-  c.reflectivity = reflectivity;
-  return c;
-}
-
-const Colors& DefaultColors() {
-  static const Colors colors{MakeColor(1, "Sunflower", 0xFFC83D, 0.7f), MakeColor(2, "Ink", 0x1E2230, 0.4f),
-                             MakeColor(3, "Chalk", 0xF2F2E9, 0.6f),     MakeColor(4, "Silver", 0xC9CED6, 1.0f),
-                             MakeColor(5, "Graphite", 0x3A3F4B, 0.5f),  MakeColor(6, "Frost", 0xE8ECF0, 1.0f),
-                             MakeColor(7, "Smoke", 0x1B2633, 1.0f),     MakeColor(8, "Warm White", 0xFFF4D6, 0.f),
-                             MakeColor(9, "Brake Red", 0xFF2A2A, 0.f),  MakeColor(10, "Ink Decal", 0x1E2230, 0.4f)};
-  return colors;
-}
-
-struct Parts {
-  CustomPaintJob paintJob;
-  CustomDecal decal;
-  CustomWheel wheel;
-  SkinDataBase skins;
-};
-
-Parts& SkinParts() {
-  static Parts parts = [] {
-    Parts p;
-    p.paintJob.id = 0;
-    p.paintJob.displayName = "Two Tone";
-    p.paintJob.usesChannel1 = p.paintJob.usesChannel2 = p.paintJob.usesChannel3 = true;
-    p.paintJob.mask = PaintMask();
-    p.decal.id = 0;
-    p.decal.displayName = "None";
-    p.wheel.id = 0;
-    p.wheel.displayName = "Five Spoke";
-    p.wheel.usesChannel1 = p.wheel.usesChannel2 = p.wheel.usesChannel3 = true;
-    p.wheel.mesh = CarMeshes::BuildRim();
-    const Colors& c = DefaultColors();
-    SkinDataBase& s = p.skins;
-    s.defaultPaintJob = &p.paintJob;
-    s.defaultDecal = &p.decal;
-    s.defaultWheel = &p.wheel;
-    s.defaultPaintJobColor1 = &c.body;
-    s.defaultPaintJobColor2 = &c.stripe;
-    s.defaultPaintJobColor3 = &c.roof;
-    s.defaultDecalColor1 = s.defaultDecalColor2 = s.defaultDecalColor3 = &c.decal;
-    s.defaultWheelColor1 = &c.rim;
-    s.defaultWheelColor2 = &c.spokes;
-    s.defaultWheelColor3 = &c.hub;
-    s.defaultGlassColor = &c.glass;
-    s.defaultLightColor1 = &c.head;
-    s.defaultLightColor2 = &c.tail;
-    s.paintJobs = {&p.paintJob};
-    s.decals = {&p.decal};
-    s.wheels = {&p.wheel};
-    return p;
-  }();
-  return parts;
-}
-
 struct Assets {
-  CarMeshes::Body body;
-  MeshPtr tyre, shadow;
-  MaterialPtr paint, rim, tyreMaterial, shadowMaterial, exhaust;
+  MeshPtr tyre, shadow, rim;
+  MaterialPtr rimMaterial, tyreMaterial, shadowMaterial, exhaust;
   PhysicsMaterial metal{0.25f, 0.f}, rubber{0.9f, 0.f};
 };
 
+// What every player car shares.
 Assets& SharedAssets() {
   static Assets a = [] {
     VehicleShaders::Register();
     Assets s;
-    s.body = CarMeshes::BuildBody();
-    // Every vertex on the body bone; the bind pose undoes the bone's rest pose in the car's space.
-    s.body.mesh->SetBoneIndices(std::vector<uint8_t>(s.body.mesh->VertexCount(), 0));
-    s.body.mesh->SetBindPoses(
-        {glm::inverse(glm::translate(Matrix4(1.f), BONE_POSITION) * glm::mat4_cast(BoneRestRotation()))});
     s.tyre = CarMeshes::BuildTyre();
     s.shadow = CarMeshes::BuildShadow();
-    s.paint = Material::Create(VehiclePaint::PAINT_SHADER, "PlayerCarPaint");
-    s.paint->SetTexture("_PaintJobMask", SkinParts().paintJob.mask);
-    s.rim = Material::Create(VehiclePaint::WHEEL_SHADER, "PlayerCarRim");
+    s.rim = CarMeshes::BuildRim();
+    s.rimMaterial = Material::Create(VehiclePaint::WHEEL_SHADER, "PlayerCarRim");
     s.tyreMaterial = Material::Create(VehiclePaint::WHEEL_SHADER, "PlayerCarTyre");
     s.tyreMaterial->SetColor("_Color1", Color::Hex(0x24262B));
     s.tyreMaterial->SetFloat("_Reflection1", 0.08f);
@@ -154,6 +66,25 @@ Assets& SharedAssets() {
     return s;
   }();
   return a;
+}
+
+// What one model has of its own: its body and its paint material (the decal keywords live on the
+// material, so models never share one).
+struct ModelAssets {
+  CarMeshes::Body body;
+  MaterialPtr paint;
+};
+
+ModelAssets BuildModelAssets(const CarModel& model) {
+  VehicleShaders::Register();
+  ModelAssets s;
+  s.body = CarMeshes::BuildBody(model.shape);
+  // Every vertex on the body bone; the bind pose undoes the bone's rest pose in the car's space.
+  s.body.mesh->SetBoneIndices(std::vector<uint8_t>(s.body.mesh->VertexCount(), 0));
+  s.body.mesh->SetBindPoses(
+      {glm::inverse(glm::translate(Matrix4(1.f), BONE_POSITION) * glm::mat4_cast(BoneRestRotation()))});
+  s.paint = Material::Create(VehiclePaint::PAINT_SHADER, model.templateName + "Paint");
+  return s;
 }
 
 // ---- animation ----
@@ -192,15 +123,15 @@ AnimationClipPtr JumpClip() {
   return clip;
 }
 
-AnimationClipPtr FlatTyreClip(const char* wheel) {
+AnimationClipPtr FlatTyreClip(const char* wheel, float wheelScale) {
   auto clip = std::make_shared<AnimationClip>(std::string("Flat") + wheel, true);
-  const float y = CarMeshes::RIM_RADIUS;
+  const float y = CarMeshes::RIM_RADIUS * wheelScale;
   clip->AddCurve(wheel, TransformChannel::PositionY, AnimationCurve::Constant(y));
   clip->SetLength(1.f);
   return clip;
 }
 
-AnimatorControllerPtr BuildController() {
+AnimatorControllerPtr BuildController(float wheelScale) {
   auto c = std::make_shared<AnimatorController>();
   c->AddParameter("Direction", AnimatorParameterType::Int);
   c->AddParameter("Jumped", AnimatorParameterType::Bool);
@@ -223,7 +154,7 @@ AnimatorControllerPtr BuildController() {
   const char* layers[4] = {"FrontLeftWheel", "FrontRightWheel", "BackRightWheel", "BackLeftWheel"};
   for (int i = 0; i < 4; ++i) {
     AnimatorLayer& l = c->AddLayer(layers[i], 0.f);
-    l.AddState("Flat", FlatTyreClip(WHEEL_NAMES[i]));
+    l.AddState("Flat", FlatTyreClip(WHEEL_NAMES[i], wheelScale));
   }
   return c;
 }
@@ -243,8 +174,17 @@ BoxCollider* Box(SceneObject& o, const Vector3& size, int layer) {
   return box;
 }
 
-void Build(SceneObject& root) {
+struct ModelEntry {
+  CarModel model;
+  ModelAssets assets;
+  CarRecords records;
+  AnimatorControllerPtr controller;
+};
+
+void Build(SceneObject& root, ModelEntry& m) {
   Assets& a = SharedAssets();
+  const CarMeshes::CarShape& shape = m.model.shape;
+  const float wheelScale = shape.wheelScale;
   const int playerLayer = Physics::NameToLayer("Player");
   root.SetLayer(playerLayer);
 
@@ -259,7 +199,7 @@ void Build(SceneObject& root) {
   auto* damage = root.AddComponent<Korvane::Damage>();
   auto* vehicle = root.AddComponent<PlayerVehicle>();
   auto* spin = root.AddComponent<WheelSpin>();
-  spin->radius = CarMeshes::WHEEL_RADIUS;
+  spin->radius = shape.WheelRadius();
 
   // Rig: a pivot that leans and pitches, carrying the body bone.
   SceneObject* pivot = Child(root, "BodyPivot", BONE_POSITION);
@@ -269,34 +209,35 @@ void Build(SceneObject& root) {
   SceneObject* meshObj = Child(root, "BodyMesh", Vector3(0));
   meshObj->SetLayer(playerLayer);
   auto* skinned = meshObj->AddComponent<SkinnedMeshRenderer>();
-  skinned->SetSharedMaterial(a.paint);
-  skinned->SetSharedMesh(a.body.mesh);
+  skinned->SetSharedMaterial(m.assets.paint);
+  skinned->SetSharedMesh(m.assets.body.mesh);
   skinned->SetBones({bone});
 
   // The abilities' mount points and the nudge rays ride on the body bone.
   SceneObject* front = Child(*bone, "AbilitySpawnPointFront", Vector3(0));
-  front->SetPosition(root.TransformPoint(Vector3(0.f, 0.75f, 2.35f)));
+  front->SetPosition(root.TransformPoint(Vector3(0.f, 0.75f, shape.noseZ + 0.27f)));
   SceneObject* top = Child(*bone, "AbilitySpawnPointTop", Vector3(0));
-  top->SetPosition(root.TransformPoint(Vector3(0.f, 1.68f, -0.45f)));
+  top->SetPosition(root.TransformPoint(Vector3(0.f, m.assets.body.mesh->LocalBounds().Max().y + 0.05f, -0.45f)));
   vehicle->abilitySpawnPointFront = front;
   vehicle->abilitySpawnPointTop = top;
   vehicle->bodyBone = bone;
   auto rayOrigin = [&](float x, float z) {
     return bone->InverseTransformPoint(root.TransformPoint(Vector3(x, 0.65f, z)));
   };
-  vehicle->leftRayOrigin1 = rayOrigin(-0.98f, 1.9f);
-  vehicle->leftRayOrigin2 = rayOrigin(-0.98f, 0.f);
-  vehicle->leftRayOrigin3 = rayOrigin(-0.98f, -1.9f);
-  vehicle->rightRayOrigin1 = rayOrigin(0.98f, 1.9f);
-  vehicle->rightRayOrigin2 = rayOrigin(0.98f, 0.f);
-  vehicle->rightRayOrigin3 = rayOrigin(0.98f, -1.9f);
-  vehicle->info = &Record();
+  const float side = shape.halfWidth + 0.03f, reach = std::min(shape.noseZ, -shape.tailZ) - 0.18f;
+  vehicle->leftRayOrigin1 = rayOrigin(-side, reach);
+  vehicle->leftRayOrigin2 = rayOrigin(-side, 0.f);
+  vehicle->leftRayOrigin3 = rayOrigin(-side, -reach);
+  vehicle->rightRayOrigin1 = rayOrigin(side, reach);
+  vehicle->rightRayOrigin2 = rayOrigin(side, 0.f);
+  vehicle->rightRayOrigin3 = rayOrigin(side, -reach);
+  vehicle->info = &m.records.info;
   vehicle->turnSounds = GameSounds::Find(GameSounds::LANE_CHANGE);
   vehicle->crashSounds = GameSounds::Find(GameSounds::CRASH);
   vehicle->wheelGrindSounds = GameSounds::Find(GameSounds::WHEEL_GRIND);
 
   // Body areas: one box collider each, which is also what the area's hits are matched by.
-  const auto& areas = CarMeshes::DamageAreas();
+  const auto areas = CarMeshes::DamageAreas(shape);
   for (size_t i = 0; i < areas.size(); ++i) {
     SceneObject* o = Child(root, (std::string("DamageArea") + areas[i].name).c_str(), areas[i].box.center);
     Box(*o, areas[i].box.Size(), playerLayer);
@@ -307,10 +248,11 @@ void Build(SceneObject& root) {
 
   // Wheels.
   for (int i = 0; i < 4; ++i) {
-    const Vector3 centre = CarMeshes::WheelCentre(i);
+    const Vector3 centre = CarMeshes::WheelCentre(shape, i);
     SceneObject* w = Child(root, WHEEL_NAMES[i], centre);
-    w->AddComponent<MeshFilter>()->SetSharedMesh(SkinParts().wheel.mesh);
-    w->AddComponent<MeshRenderer>()->SetSharedMaterial(a.rim);
+    w->SetLocalScale(Vector3(wheelScale));
+    w->AddComponent<MeshFilter>()->SetSharedMesh(a.rim);
+    w->AddComponent<MeshRenderer>()->SetSharedMaterial(a.rimMaterial);
     auto* wheel = w->AddComponent<Wheel>();
     wheel->wheelIndex = static_cast<WheelIndex>(i);
     SceneObject* tyre = Child(*w, "Tyre", Vector3(0));
@@ -321,20 +263,20 @@ void Build(SceneObject& root) {
     SceneObject* c = Child(root, (std::string(WHEEL_NAMES[i]) + "Collider").c_str(), centre);
     c->SetTag("WheelCollider");
     wheel->wheelCollider =
-        Box(*c, Vector3(CarMeshes::WHEEL_WIDTH, 2 * CarMeshes::WHEEL_RADIUS, 2 * CarMeshes::WHEEL_RADIUS), playerLayer);
+        Box(*c, Vector3(CarMeshes::WHEEL_WIDTH * wheelScale, 2 * shape.WheelRadius(), 2 * shape.WheelRadius()), playerLayer);
     wheel->wheelCollider->SetMaterial(&a.rubber);
     damage->wheels.push_back(wheel);
     spin->wheels.push_back(w);
   }
-  damage->info = &DamageData();
+  damage->info = &m.records.damage;
   damage->vehicleAnimator = animator;
   damage->metalMaterial = &a.metal;
   damage->rubberMaterial = &a.rubber;
   // From the wheel centre past the tyre's bottom, so the ray reaches the road and what lies on it.
-  damage->wheelRayLength = CarMeshes::WHEEL_RADIUS + 0.2f;
+  damage->wheelRayLength = shape.WheelRadius() + 0.2f;
 
   // Exhaust.
-  SceneObject* exhaustObj = Child(root, "Exhaust", Vector3(-0.52f, 0.36f, -2.22f));
+  SceneObject* exhaustObj = Child(root, "Exhaust", Vector3(-0.52f, shape.sill + 0.06f, shape.tailZ - 0.13f));
   exhaustObj->SetLocalRotation(Math::Euler(-10.f, 180.f, 0.f));
   auto* exhaust = exhaustObj->AddComponent<ParticleSystem>();
   exhaust->looping = true;
@@ -355,7 +297,7 @@ void Build(SceneObject& root) {
   vehicle->exhaustParticles.push_back(exhaust);
 
   // Engine hum on a source of its own, so the grind loop and one-shots keep the vehicle's source.
-  SceneObject* engineObj = Child(root, "Engine", Vector3(0.f, 0.5f, 1.4f));
+  SceneObject* engineObj = Child(root, "Engine", Vector3(0.f, 0.5f, shape.frontAxle + 0.1f));
   auto* engineSource = engineObj->AddComponent<AudioSource>();
   if (const SoundGroup* hum = GameSounds::Find(GameSounds::ENGINE_HUM)) engineSource->SetClip(hum->GetRandomSound());
   engineSource->SetLoop(true);
@@ -365,7 +307,7 @@ void Build(SceneObject& root) {
 
   // Soft shadow on the road.
   SceneObject* shadow = Child(root, "Shadow", Vector3(0.f, 0.015f, 0.f));
-  shadow->SetLocalScale(Vector3(2.5f, 1.f, 4.8f));
+  shadow->SetLocalScale(Vector3(2.f * shape.halfWidth + 0.6f, 1.f, shape.Length() + 0.64f));
   shadow->AddComponent<MeshFilter>()->SetSharedMesh(a.shadow);
   shadow->AddComponent<MeshRenderer>()->SetSharedMaterial(a.shadowMaterial);
   auto* grounded = shadow->AddComponent<GroundedFollow>();
@@ -375,77 +317,43 @@ void Build(SceneObject& root) {
 
   animator->SetUpdateMode(AnimatorUpdateMode::Physics);
   animator->SetApplyRootMotion(true);
-  animator->SetController(Controller());
+  animator->SetController(m.controller);
 }
 
 }  // namespace
 
-const Info::VehicleInfo& Record() {
-  static const Info::VehicleInfo info = [] {
-    Info::VehicleInfo i;
-    i.id = 0;
-    i.displayName = "Runabout";
-    i.vehicleTemplate = &TemplateObject();
-    return i;
-  }();
-  return info;
+const CarModel& Starter() {
+  static const CarModel model{0, "Runabout", TEMPLATE_NAME, CarMeshes::Hatchback()};
+  return model;
 }
 
-DamageInfo& DamageData() {
-  static DamageInfo info = [] {
-    DamageInfo d;
-    d.generatedMesh = SharedAssets().body.mesh;
-    d.damageGroups = SharedAssets().body.groups;
-    return d;
-  }();
-  return info;
+CarRecords& Records(const CarModel& model) {
+  // Kept for the process: records are shared by identity; a deque never moves them.
+  static std::deque<ModelEntry> entries;
+  for (ModelEntry& e : entries)
+    if (e.model.id == model.id) return e.records;
+  ModelEntry& e = entries.emplace_back();
+  e.model = model;
+  e.assets = BuildModelAssets(model);
+  e.controller = BuildController(model.shape.wheelScale);
+  e.records.info.id = model.id;
+  e.records.info.displayName = model.displayName;
+  e.records.damage.generatedMesh = e.assets.body.mesh;
+  e.records.damage.damageGroups = e.assets.body.groups;
+  const Template* found = TemplateRegistry::Find(model.templateName);
+  e.records.tpl = found ? found : TemplateRegistry::Register(model.templateName, [&e](SceneObject& root) { Build(root, e); });
+  e.records.info.vehicleTemplate = e.records.tpl;
+  return e.records;
 }
 
-const SkinDataBase& Skins() { return SkinParts().skins; }
+const Info::VehicleInfo& Record() { return Records(Starter()).info; }
 
-const ReferenceColorGroup& BodyColors() {
-  static const ReferenceColorGroup group = [] {
-    const Colors& c = DefaultColors();
-    ReferenceColorGroup g;
-    g.fallbackColor = &c.body;
-    g.referenceColors = {&c.body, &c.stripe, &c.roof, &c.rim, &c.spokes, &c.hub, &c.decal};
-    return g;
-  }();
-  return group;
-}
+DamageInfo& DamageData() { return Records(Starter()).damage; }
 
-const ReferenceColorGroup& EmissionColors() {
-  static const ReferenceColorGroup group = [] {
-    const Colors& c = DefaultColors();
-    ReferenceColorGroup g;
-    g.fallbackColor = &c.head;
-    g.referenceColors = {&c.head, &c.tail};
-    return g;
-  }();
-  return group;
-}
-
-const ReferenceColorGroup& GlassColors() {
-  static const ReferenceColorGroup group = [] {
-    const Colors& c = DefaultColors();
-    ReferenceColorGroup g;
-    g.fallbackColor = &c.glass;
-    g.referenceColors = {&c.glass};
-    return g;
-  }();
-  return group;
-}
-
-const Template& TemplateObject() {
-  static const Template* tpl = [] {
-    const Template* found = TemplateRegistry::Find(TEMPLATE_NAME);
-    return found ? found : TemplateRegistry::Register(TEMPLATE_NAME, Build);
-  }();
-  return *tpl;
-}
+const Template& TemplateObject() { return *Records(Starter()).tpl; }
 
 AnimatorControllerPtr Controller() {
-  static const AnimatorControllerPtr controller = BuildController();
+  static const AnimatorControllerPtr controller = BuildController(1.f);
   return controller;
 }
 

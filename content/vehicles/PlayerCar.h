@@ -4,8 +4,13 @@
 // its animation (lane changes of exactly one lane with a lean, a jump that lifts and lands, a
 // crashed state, a flat-tyre layer per wheel).
 #pragma once
+#include <string>
+
+#include "content/vehicles/CarMeshes.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/World.h"
+#include "game/damage/DamageInfo.h"
+#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane {
 class DamageInfo;
@@ -24,15 +29,28 @@ constexpr float JUMP_TIME = 0.9f;
 constexpr float JUMP_HEIGHT = 2.4f;  // metres
 constexpr float LEAN_DEGREES = 7.f;
 
-// The authored records of the car, made once per process.
+// One model of player car: the same rig, wheels, sounds and animation on a body of its own.
+struct CarModel {
+  int id = 0;               // the vehicle's id in the saved game
+  std::string displayName;  // shown in the garage
+  std::string templateName;
+  CarMeshes::CarShape shape;
+};
+
+// The authored records of one model, made on first use and kept for the process.
+struct CarRecords {
+  Info::VehicleInfo info;
+  DamageInfo damage;
+  const Template* tpl = nullptr;
+};
+CarRecords& Records(const CarModel& model);
+
+// The starter hatchback.
+const CarModel& Starter();
 const Info::VehicleInfo& Record();
 DamageInfo& DamageData();
-const SkinDataBase& Skins();
-// The colours it starts with, in the three colour groups: body and wheels, lights, glass.
-const ReferenceColorGroup& BodyColors();
-const ReferenceColorGroup& EmissionColors();
-const ReferenceColorGroup& GlassColors();
 const Template& TemplateObject();
+// The hatchback's controller (each model has its own, for its wheel size).
 AnimatorControllerPtr Controller();
 
 }  // namespace Korvane::PlayerCar

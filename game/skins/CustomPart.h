@@ -5,6 +5,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/IUniqueID.h"
 
 namespace Korvane {
@@ -17,6 +18,7 @@ class CustomPart : public IUniqueID {
  public:
   int id = 0;
   std::string displayName;
+  SpritePtr icon;  // the picture on a part swatch
   const Korvane::Rarity* rarity = nullptr;
   bool usesChannel1 = false;
   bool usesChannel2 = false;
@@ -24,6 +26,7 @@ class CustomPart : public IUniqueID {
 
   int Id() const override { return id; }
   const std::string& DisplayName() const { return displayName; }
+  const SpritePtr& Icon() const { return icon; }
   const Korvane::Rarity* Rarity() const { return rarity; }
   bool UsesChannel1() const { return usesChannel1; }
   bool UsesChannel2() const { return usesChannel2; }

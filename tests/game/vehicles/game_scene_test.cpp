@@ -109,7 +109,7 @@ TEST_F(GameScene, TheSelectedCarDrivesOffInItsSavedColoursWithTheRigBehind) {
   PropertyBlock block;
   car->Renderer()->GetPropertyBlock(block);
   const Color paint = block.GetColor(ShaderParamCache::Get().PaintJobColor1);
-  EXPECT_EQ(paint, PlayerCar::Skins().DefaultPaintJobColor1()->Color32().ToColor()) << "the skin is drawn";
+  EXPECT_EQ(paint, Content::PlayableVehicles()[0].skins->DefaultPaintJobColor1()->Color32().ToColor()) << "the skin is drawn";
   const float z = car->Object().Position().z;
   Frame(60);
   EXPECT_NEAR(car->Object().Position().z - z, car->Speed(), 1.f);
