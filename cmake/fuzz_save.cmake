@@ -11,7 +11,9 @@ if(KORVANE_CLANGXX)
     ${CMAKE_SOURCE_DIR}/game/savedata/SaveSchema.cpp
     ${CMAKE_SOURCE_DIR}/game/savedata/SaveWriter.cpp
     ${CMAKE_SOURCE_DIR}/game/savedata/SaveReader.cpp
-    ${CMAKE_SOURCE_DIR}/game/savedata/SaveSample.cpp)
+    ${CMAKE_SOURCE_DIR}/game/savedata/SaveSample.cpp
+    ${CMAKE_SOURCE_DIR}/game/savedata/SaveJson.cpp
+    ${CMAKE_SOURCE_DIR}/game/savedata/SaveRepair.cpp)
   file(GLOB _fuzz_headers CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/game/savedata/*.h ${CMAKE_SOURCE_DIR}/game/skins/*.h ${CMAKE_SOURCE_DIR}/engine/core/*.h
     ${CMAKE_SOURCE_DIR}/game/vehicles/WheelIndex.h ${CMAKE_SOURCE_DIR}/game/core/IUniqueID.h)

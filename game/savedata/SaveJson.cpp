@@ -1,12 +1,15 @@
 #include "game/savedata/SaveJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/savedata/SaveBuilder.h"
+#include "game/savedata/SaveText.h"
 
 namespace Korvane::Data {
 namespace {
@@ -16,12 +19,31 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kClassKey = "$class";
 
 // The shortest decimal that reads back as the same float, so that 0.1f shows as 0.1.
+// A NaN other than the usual one keeps its bits, as "NaN(0xffc00000)".
 Json Float(float f) {
-  if (std::isnan(f)) return "NaN";
+  if (std::isnan(f)) {
+    const auto bits = std::bit_cast<uint32_t>(f);
+    if (bits == std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "NaN";
+    char text[24];
+    std::snprintf(text, sizeof text, "NaN(0x%08x)", static_cast<unsigned>(bits));
+    return text;
+  }
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   char buffer[32];
   auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
   return std::stod(std::string(buffer, end));
+}
+
+// What the values alone do not say about a list and the file keeps: the length of its backing array
+// and its modification counter. Kept so that a dump packs back to the same bytes.
+constexpr const char* kListsKey = "$lists";
+
+template <class T>
+Json Shape(const SaveList<T>& list) {
+  Json o = Json::object();
+  o["capacity"] = list.Capacity();
+  o["version"] = list.Version();
+  return o;
 }
 
 Json IntList(const SaveList<int32_t>& list) {
@@ -34,6 +56,17 @@ Json Object(const char* className) {
   Json o = Json::object();
   o[kClassKey] = className;
   return o;
+}
+
+// A value quoted in a message, as JSON in printable ASCII (control characters as \u escapes), cut
+// short when long.
+std::string Shown(const Json& j) {
+  constexpr size_t kShown = 80;
+  std::string text;
+  for (char c : j.dump(-1, ' ', true, Json::error_handler_t::replace))
+    text += c == 0x7f ? std::string("\\u007f") : std::string(1, c);
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
 }
 
 // Reading: a failure carries the path of the value it is about.
@@ -51,27 +84,44 @@ int32_t ToInt(const Json& j, const std::string& where) {
   }
   if (j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
     return static_cast<int32_t>(j.get<uint64_t>());
-  Throw(where, "expected a whole number from -2147483648 to 2147483647, found " + j.dump());
+  Throw(where, "expected a whole number from -2147483648 to 2147483647, found " + Shown(j));
 }
 
 float ToFloat(const Json& j, const std::string& where) {
   if (j.is_number()) {
+    // The decimal is read as a float directly: through the double, a decimal close to halfway between
+    // two floats can round the wrong way (7.038531e-26). A decimal that rounds to a finite float is
+    // that float, 3.4028235e+38 (printed for the largest float, and just above it) included; only
+    // what rounds to infinity is refused, which "Infinity" alone asks for.
     const double d = j.get<double>();
-    if (std::fabs(d) > std::numeric_limits<float>::max())
-      Throw(where, "the number " + j.dump() + " is out of a float's range");
-    return static_cast<float>(d);
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, d).ptr;
+    float f = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, f);
+    if (std::isfinite(d) && ec == std::errc::result_out_of_range && std::fabs(d) < 1)
+      return std::signbit(d) ? -0.f : 0.f;                 // below the smallest float
+    constexpr double kHalfwayToInfinity = 0x1.ffffffp127;  // rounds to even: to infinity
+    if (!(std::fabs(d) < kHalfwayToInfinity) || ec != std::errc() || ptr != end || !std::isfinite(f))
+      Throw(where, "the number " + Shown(j) + " is out of a float's range");
+    return f;
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (s.size() == 15 && s.starts_with("NaN(0x") && s.back() == ')') {
+      uint32_t bits = 0;
+      auto [end, ec] = std::from_chars(s.data() + 6, s.data() + 14, bits, 16);
+      const float f = std::bit_cast<float>(bits);
+      if (ec == std::errc() && end == s.data() + 14 && std::isnan(f)) return f;
+    }
     if (s == "Infinity") return std::numeric_limits<float>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
   }
-  Throw(where, "expected a number, found " + j.dump());
+  Throw(where, "expected a number, found " + Shown(j));
 }
 
 bool ToBool(const Json& j, const std::string& where) {
-  if (!j.is_boolean()) Throw(where, "expected true or false, found " + j.dump());
+  if (!j.is_boolean()) Throw(where, "expected true or false, found " + Shown(j));
   return j.get<bool>();
 }
 
@@ -80,9 +130,9 @@ bool ToBool(const Json& j, const std::string& where) {
 class Members {
  public:
   Members(const Json& j, const std::string& where, const char* className) : j_(j), where_(where) {
-    if (!j.is_object()) Throw(where, std::string("expected a ") + className + " object, found " + j.dump());
+    if (!j.is_object()) Throw(where, std::string("expected a ") + className + " object, found " + Shown(j));
     if (auto it = j.find(kClassKey); it != j.end() && *it != className)
-      Throw(where, std::string("expected class ") + className + ", found " + it->dump());
+      Throw(where, std::string("expected class ") + className + ", found " + Shown(*it));
     className_ = className;
   }
   template <class Read>
@@ -96,7 +146,7 @@ class Members {
       if (it.key() == kClassKey) continue;
       bool ok = false;
       for (const char* k : known_) ok = ok || it.key() == k;
-      if (!ok) Throw(where_, std::string(className_) + " has no member \"" + it.key() + "\"");
+      if (!ok) Throw(where_, std::string(className_) + " has no member " + Quoted(it.key()));
     }
   }
   std::string Path(const char* name) const { return where_.empty() ? name : where_ + "." + name; }
@@ -108,8 +158,46 @@ class Members {
   std::vector<const char*> known_;
 };
 
+// The "$lists" member: for each named list, its array length and counter. Read after the lists.
+class ListShapes {
+ public:
+  template <class T>
+  ListShapes& On(const char* name, SaveList<T>& list) {
+    names_.push_back(name);
+    if (j_) {
+      if (auto it = j_->find(name); it != j_->end()) {
+        const std::string where = where_ + "." + name;
+        int32_t capacity = 0, version = 0;
+        Members(*it, where, "list shape")
+            .On("capacity", [&](const Json& v, const std::string& w) { capacity = ToInt(v, w); })
+            .On("version", [&](const Json& v, const std::string& w) { version = ToInt(v, w); })
+            .Done();
+        if (capacity < 0) Throw(where + ".capacity", "a list's capacity cannot be negative");
+        list.SetShape(capacity, version);
+      }
+    }
+    return *this;
+  }
+  void Done() const {
+    if (!j_) return;
+    for (auto it = j_->begin(); it != j_->end(); ++it) {
+      bool ok = false;
+      for (const char* k : names_) ok = ok || it.key() == k;
+      if (!ok) Throw(where_, "there is no list " + Quoted(it.key()));
+    }
+  }
+  ListShapes(const Json* j, std::string where) : j_(j), where_(std::move(where)) {
+    if (j_ && !j_->is_object()) Throw(where_, "expected an object, found " + Shown(*j_));
+  }
+
+ private:
+  const Json* j_;
+  std::string where_;
+  std::vector<const char*> names_;
+};
+
 void ReadIntList(const Json& j, const std::string& where, SaveList<int32_t>& out) {
-  if (!j.is_array()) Throw(where, "expected a list, found " + j.dump());
+  if (!j.is_array()) Throw(where, "expected a list, found " + Shown(j));
   out.Clear();
   for (size_t i = 0; i < j.size(); ++i) out.Add(ToInt(j[i], where + "[" + std::to_string(i) + "]"));
 }
@@ -134,7 +222,7 @@ std::unique_ptr<VehicleStatus> ReadVehicle(const Json& j, const std::string& whe
                     [&](const Json& b, const std::string& p) { SaveBuilder::BackRight(damage) = ToBool(b, p); })
                 .On("body",
                     [&](const Json& b, const std::string& p) {
-                      if (!b.is_array()) Throw(p, "expected a list, found " + b.dump());
+                      if (!b.is_array()) Throw(p, "expected a list, found " + Shown(b));
                       auto& body = SaveBuilder::Body(damage);
                       body.clear();
                       for (size_t i = 0; i < b.size(); ++i)
@@ -156,6 +244,14 @@ std::unique_ptr<VehicleStatus> ReadVehicle(const Json& j, const std::string& whe
           [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::DecalIds(*status)); })
       .On("unlockedWheelIds",
           [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::WheelIds(*status)); })
+      .On(kListsKey,
+          [&](const Json& v, const std::string& w) {
+            ListShapes(&v, w)
+                .On("unlockedPaintJobIds", SaveBuilder::PaintJobIds(*status))
+                .On("unlockedDecalIds", SaveBuilder::DecalIds(*status))
+                .On("unlockedWheelIds", SaveBuilder::WheelIds(*status))
+                .Done();
+          })
       .Done();
   return status;
 }
@@ -216,6 +312,9 @@ std::string GameDataToJson(const GameData& data) {
     v["unlockedPaintJobIds"] = IntList(status->UnlockedPaintJobIds());
     v["unlockedDecalIds"] = IntList(status->UnlockedDecalIds());
     v["unlockedWheelIds"] = IntList(status->UnlockedWheelIds());
+    v[kListsKey] = {{"unlockedPaintJobIds", Shape(status->UnlockedPaintJobIds())},
+                    {"unlockedDecalIds", Shape(status->UnlockedDecalIds())},
+                    {"unlockedWheelIds", Shape(status->UnlockedWheelIds())}};
     vehicles.push_back(v);
   }
   root["allPlayableVehicles"] = vehicles;
@@ -240,6 +339,9 @@ std::string GameDataToJson(const GameData& data) {
     tasks.push_back(o);
   }
   root["taskData"] = tasks;
+  root[kListsKey] = {{"allPlayableVehicles", Shape(data.AllPlayableVehicles())},
+                     {"unlockedColorIds", Shape(data.UnlockedColorIds())},
+                     {"levelData", Shape(data.AllLevelData())}};
   return root.dump(2) + "\n";
 }
 
@@ -248,7 +350,7 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
   try {
     root = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    error = std::string("not JSON: ") + e.what();
+    error = "not JSON: " + Escaped(e.what());
     return nullptr;
   }
   auto data = std::make_unique<GameData>();
@@ -271,7 +373,7 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
             })
         .On("allPlayableVehicles",
             [&](const Json& v, const std::string& w) {
-              if (!v.is_array()) Throw(w, "expected a list, found " + v.dump());
+              if (!v.is_array()) Throw(w, "expected a list, found " + Shown(v));
               for (size_t i = 0; i < v.size(); ++i)
                 SaveBuilder::Vehicles(*data).Add(ReadVehicle(v[i], w + "[" + std::to_string(i) + "]"));
             })
@@ -279,16 +381,24 @@ std::unique_ptr<GameData> GameDataFromJson(std::string_view text, std::string& e
             [&](const Json& v, const std::string& w) { ReadIntList(v, w, SaveBuilder::ColorIds(*data)); })
         .On("levelData",
             [&](const Json& v, const std::string& w) {
-              if (!v.is_array()) Throw(w, "expected a list, found " + v.dump());
+              if (!v.is_array()) Throw(w, "expected a list, found " + Shown(v));
               for (size_t i = 0; i < v.size(); ++i)
                 SaveBuilder::Levels(*data).Add(ReadLevel(v[i], w + "[" + std::to_string(i) + "]"));
             })
         .On("taskData",
             [&](const Json& v, const std::string& w) {
               if (!v.is_array() || v.size() > GameData::kTaskSlotCount)
-                Throw(w, "expected a list of at most 3 task slots, found " + v.dump());
+                Throw(w, "expected a list of at most 3 task slots, found " + Shown(v));
               for (size_t i = 0; i < v.size(); ++i)
                 ReadTask(v[i], w + "[" + std::to_string(i) + "]", data->TaskData()[i]);
+            })
+        .On(kListsKey,
+            [&](const Json& v, const std::string& w) {
+              ListShapes(&v, w)
+                  .On("allPlayableVehicles", SaveBuilder::Vehicles(*data))
+                  .On("unlockedColorIds", SaveBuilder::ColorIds(*data))
+                  .On("levelData", SaveBuilder::Levels(*data))
+                  .Done();
             })
         .Done();
   } catch (const Invalid& e) {

@@ -53,6 +53,13 @@ class SaveList {
     capacity_ = std::max(capacity, Count());
     version_ = version;
   }
+  // Sets the backing array's length and the counter of a list filled by adding; a length below the
+  // element count grows as adding would have grown it.
+  void SetShape(int capacity, int version) {
+    capacity_ = std::max(capacity, 0);
+    while (capacity_ < Count()) capacity_ = capacity_ == 0 ? 4 : (capacity_ > INT_MAX / 2 ? INT_MAX : capacity_ * 2);
+    version_ = version;
+  }
 
  private:
   std::vector<T> items_;

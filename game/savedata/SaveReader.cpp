@@ -11,6 +11,7 @@
 #include "game/savedata/SaveBuilder.h"
 #include "game/savedata/SaveFormat.h"
 #include "game/savedata/SaveSchema.h"
+#include "game/savedata/SaveText.h"
 
 namespace Korvane::Data {
 namespace {
@@ -82,15 +83,6 @@ struct Where {
     return out;
   }
 };
-
-std::string Quoted(std::string_view s) {
-  constexpr size_t kShown = 80;
-  std::string out = "\"";
-  out.append(s.substr(0, kShown));
-  if (s.size() > kShown) out += "...";
-  out += '"';
-  return out;
-}
 
 bool ValidUtf8(std::string_view s) {
   size_t i = 0;

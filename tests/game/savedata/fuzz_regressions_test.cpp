@@ -1,5 +1,6 @@
 // The fuzzer's regression inputs (and hostile streams made by hand): each is refused with a reason,
-// or, if accepted, writes out as a stream that reads back to the same bytes.
+// or, if accepted, writes out as a stream that reads back to the same bytes and prints as JSON that
+// packs back to those bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 
 #include "game/savedata/SaveFormat.h"
+#include "game/savedata/SaveJson.h"
 
 namespace Korvane::Data {
 namespace {
@@ -31,6 +33,12 @@ TEST(SaveReaderRegressions, EveryInputGivesAGameOrAReason) {
     ASSERT_TRUE(again.data) << entry.path() << ": " << again.error;
     WriteGameData(*again.data, twice);
     EXPECT_EQ(once, twice) << entry.path();
+    std::string error;
+    auto packed = GameDataFromJson(GameDataToJson(*again.data), error);
+    ASSERT_TRUE(packed) << entry.path() << ": " << error;
+    std::vector<uint8_t> fromJson;
+    WriteGameData(*packed, fromJson);
+    EXPECT_EQ(fromJson, once) << entry.path();
   }
   EXPECT_GE(inputs, 4) << "regression inputs missing from " << folder;
 }

@@ -461,6 +461,21 @@ TEST(SaveReader, RefusesDamagedStreamsWithOneReason) {
   EXPECT_EQ(empty.error, "the file is empty");
 }
 
+TEST(SaveReader, QuotesBytesFromTheFileEscaped) {
+  // A library name with an escape sequence, a NUL, DEL, a C1 control and a backslash: the reason shows
+  // them as text, on one line, whole.
+  auto rows = SaveTest::FreshRows();
+  const std::string name("Evil\x1b[2J\0tail\x7f\xc2\x9b\\ \xc3\xa9", 20);
+  Replace(rows, "library 2", SaveTest::LibraryRecord(2, name));
+  SaveReadResult read = ReadGameData(SaveTest::Concat(rows).data());
+  ASSERT_FALSE(read.data);
+  EXPECT_NE(read.error.find(R"("Evil\x1b[2J\x00tail\x7f\xc2\x9b\\ )"
+                            "\xc3\xa9\""),
+            std::string::npos)
+      << read.error;
+  for (unsigned char c : read.error) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << static_cast<int>(c);
+}
+
 TEST(SaveReader, RefusesNestingDeeperThanTheSchemaCouldNeed) {
   // Each game's sound settings written in place as another game: the stack is bounded, not the C++ one.
   auto rows = SaveTest::FreshRows();

@@ -2,9 +2,11 @@
 // that is not a saved game, saying where.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "game/savedata/SaveBuilder.h"
 #include "game/savedata/SaveFormat.h"
 #include "game/savedata/SaveJson.h"
 #include "game/savedata/SaveSample.h"
@@ -48,6 +50,47 @@ TEST(SaveJson, MembersLeftOutTakeAFreshGamesValues) {
   EXPECT_EQ(packed->TaskData()[1].id, 0);
 }
 
+TEST(SaveJson, FloatsAtTheirLimitsPackBackToTheSameBits) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float values[] = {kMax,
+                          -kMax,
+                          std::nextafter(kMax, 0.f),
+                          std::numeric_limits<float>::min(),
+                          -std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(),
+                          -std::numeric_limits<float>::denorm_min(),
+                          std::nextafter(std::numeric_limits<float>::min(), 0.f),
+                          -0.f,
+                          0.f,
+                          0.1f,
+                          std::bit_cast<float>(0x15ae43fdu),  // 7.038531e-26: halfway-close, misread through a double
+                          std::numeric_limits<float>::quiet_NaN(),
+                          std::bit_cast<float>(0xffc00000u),  // the NaN of 0 * infinity on most machines
+                          std::bit_cast<float>(0x7f800001u),
+                          std::numeric_limits<float>::infinity()};
+  auto sample = MakeSampleGameData({1, 0, 0, 0, 0});
+  std::vector<float>& body = SaveBuilder::Body(sample->GetVehicleStatus(1)->VisualDamage());
+  body.assign(std::begin(values), std::end(values));
+  std::string error;
+  auto packed = GameDataFromJson(GameDataToJson(*sample), error);
+  ASSERT_TRUE(packed) << error;
+  const std::vector<float>& back = packed->GetVehicleStatus(1)->VisualDamage().Body();
+  ASSERT_EQ(back.size(), body.size());
+  for (size_t i = 0; i < body.size(); ++i)
+    EXPECT_EQ(std::bit_cast<uint32_t>(back[i]), std::bit_cast<uint32_t>(body[i])) << body[i];
+  std::vector<uint8_t> original, again;
+  WriteGameData(*sample, original);
+  WriteGameData(*packed, again);
+  EXPECT_EQ(again, original);
+
+  // Decimals that round to the largest float are that float, however they are written.
+  for (const char* text : {"3.4028235e+38", "3.402823567e38", "-340282350000000000000000000000000000000"}) {
+    auto game = GameDataFromJson(std::string(R"({"taskData": [{"time": )") + text + "}]}", error);
+    ASSERT_TRUE(game) << text << ": " << error;
+    EXPECT_EQ(std::fabs(game->TaskData()[0].time), kMax) << text;
+  }
+}
+
 TEST(SaveJson, RefusesTextThatIsNotASavedGame) {
   struct Case {
     const char* text;
@@ -70,11 +113,28 @@ TEST(SaveJson, RefusesTextThatIsNotASavedGame) {
       {R"({"levelData": [{"id": 1, "farthestDistance": true}]})", "levelData[0].farthestDistance"},
       {R"({"taskData": [{}, {}, {}, {}]})", "at most 3 task slots"},
       {R"({"taskData": [{"time": 1e40}]})", "taskData[0].time: the number 1e+40 is out of a float's range"},
+      // Halfway between the largest float and the next power of two, and just past it, round to infinity.
+      {R"({"taskData": [{"time": 340282356779733661637539395458142568448}]})", "out of a float's range"},
+      {R"({"taskData": [{"time": 3.40282357e38}]})", "out of a float's range"},
+      {R"({"taskData": [{"time": -3.4028236e38}]})", "out of a float's range"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(GameDataFromJson(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+  }
+  // Control characters of the text are shown escaped, never passed on.
+  struct Quoting {
+    const char* text;
+    const char* shown;
+  };
+  for (const Quoting& q : {Quoting{R"({"cash\u001b[31m\u0000": 1})", R"(no member "cash\x1b[31m\x00")"},
+                           Quoting{R"({"money": "\u001b[31m\u009b"})", R"(found "\u001b[31m\u009b")"},
+                           Quoting{"{\"money\": 1\x1b}", "not JSON"}}) {
+    std::string error;
+    EXPECT_FALSE(GameDataFromJson(q.text, error));
+    EXPECT_NE(error.find(q.shown), std::string::npos) << error;
+    for (unsigned char c : error) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << error;
   }
 }
 

@@ -1,5 +1,6 @@
 // libFuzzer target over the saved-game reader. Whatever the reader accepts must write out as a stream
-// that reads back to the same bytes; anything else must be refused with a reason. With
+// that reads back to the same bytes, print as JSON that packs back to those bytes, and need no second
+// repair once repaired; anything else must be refused with a reason. With
 // KORVANE_FUZZ_SEED_DIR set, the writer's output for a few saved games is put there first as seeds.
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "game/savedata/SaveFormat.h"
+#include "game/savedata/SaveJson.h"
+#include "game/savedata/SaveRepair.h"
 #include "game/savedata/SaveSample.h"
 
 namespace {
@@ -46,5 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> twice;
   Korvane::Data::WriteGameData(*again.data, twice);
   if (once != twice) __builtin_trap();
+  std::string error;
+  auto packed = Korvane::Data::GameDataFromJson(Korvane::Data::GameDataToJson(*again.data), error);
+  if (!packed) __builtin_trap();
+  std::vector<uint8_t> fromJson;
+  Korvane::Data::WriteGameData(*packed, fromJson);
+  if (fromJson != once) __builtin_trap();
+  std::vector<std::string> repairs;
+  Korvane::Data::RepairGameData(*again.data, repairs);
+  repairs.clear();
+  Korvane::Data::RepairGameData(*again.data, repairs);
+  if (!repairs.empty()) __builtin_trap();
   return 0;
 }
