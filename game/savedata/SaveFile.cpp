@@ -195,6 +195,10 @@ bool ReplaceGameDataFile(const GameData& data, const std::string& path, std::str
   if (stopped(ReplaceStep::WroteNew)) return stop();
   std::string kept;
   if (exists) {
+    // Room for the copy about to be made first, so that no moment has more than the newest few. Until
+    // the rename the path itself still holds the old save.
+    std::vector<std::string> removed = PruneKept(path, label, kKeptReplacedSaves - 1);
+    if (replacement) replacement->removed = std::move(removed);
     kept = KeepAside(path, label, error);
     if (kept.empty()) {
       ::unlink(Platform::TemporaryPathFor(path).c_str());
@@ -205,8 +209,6 @@ bool ReplaceGameDataFile(const GameData& data, const std::string& path, std::str
   if (stopped(ReplaceStep::KeptOld)) return stop();
   if (!Platform::ReplaceWithTemporary(path, error)) return false;
   if (stopped(ReplaceStep::Renamed)) return stop();
-  std::vector<std::string> removed = PruneKept(path, label, kKeptReplacedSaves);
-  if (replacement) replacement->removed = std::move(removed);
   return true;
 }
 

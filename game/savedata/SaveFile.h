@@ -32,10 +32,6 @@ SaveFileLoad LoadGameDataFile(const std::string& path, SaveValues values = SaveV
 // Replaces the file atomically: after a crash at any moment it holds the old save or the new one.
 bool SaveGameDataFile(const GameData& data, const std::string& path, std::string* error);
 
-}  // namespace Korvane::Data
-
-namespace Korvane::Data {
-
 // How many copies of replaced saves the save tool keeps beside the save, the newest ones.
 constexpr int kKeptReplacedSaves = 5;
 
@@ -49,10 +45,11 @@ struct SaveReplacement {
 };
 
 // Replaces the save at path and keeps the old one, so that at every moment the path holds the old save
-// or the new one: the new file is written beside it and flushed, the old one is kept as
+// or the new one: the new file is written beside it and flushed, older copies of that label are
+// removed down to the newest kKeptReplacedSaves - 1, the old save is kept as
 // "<path>.<label>-<YYYYMMDD>-<HHMMSS>" by a hard link (a copy where links cannot be made), and only
-// then is the new file renamed over the path. Afterwards only the newest kKeptReplacedSaves copies of
-// that label remain. goOn, when given, is asked after each step; false stops there as a kill would.
+// then is the new file renamed over the path. goOn, when given, is asked after each step; false
+// stops there as a kill would.
 bool ReplaceGameDataFile(const GameData& data, const std::string& path, std::string_view label,
                          SaveReplacement* replacement, std::string* error,
                          const std::function<bool(ReplaceStep)>& goOn = {});

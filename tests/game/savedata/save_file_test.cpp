@@ -361,12 +361,15 @@ TEST_F(SaveFileTest, ReplacingASaveKeepsOnlyTheNewestCopies) {
   WriteBytes(SavePath(), Encode(Data::GameData()));
   Data::SaveReplacement replacement;
   std::string error;
-  ASSERT_TRUE(Data::ReplaceGameDataFile(Data::GameData(), SavePath().string(), "replaced", &replacement, &error));
+  // Stopped before the rename: the copies are already down to the newest few.
+  ASSERT_FALSE(Data::ReplaceGameDataFile(Data::GameData(), SavePath().string(), "replaced", &replacement, &error,
+                                         [](Data::ReplaceStep step) { return step != Data::ReplaceStep::KeptOld; }));
   std::vector<std::string> left;
   for (auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   const std::string kept = fs::path(replacement.kept).filename().string();
   std::vector<std::string> expected = {"GameData.data",
+                                       "GameData.data.tmp",
                                        "GameData.data.replaced-20200101-000000-10",
                                        "GameData.data.replaced-20200101-000000-9",
                                        "GameData.data.replaced-20210101-120000",
