@@ -12,13 +12,14 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/road/MainLanes.h"
 
 namespace Korvane {
 namespace {
@@ -41,11 +42,11 @@ class Driver : public Component {
 
 std::shared_ptr<AnimatorController> VehicleController() {
   auto left = std::make_shared<AnimationClip>("TurnLeft");
-  left->SetRootPosition(AnimationCurve::Smooth({{0.f, 0.f}, {0.4f, -4.5f}}), {}, {});
+  left->SetRootPosition(AnimationCurve::Smooth({{0.f, 0.f}, {0.4f, -MainLanes::SPACING}}), {}, {});
   left->AddCurve("Body", TransformChannel::EulerZ, AnimationCurve::Smooth({{0, 0}, {0.2f, 6}, {0.4f, 0}}));
   left->AddEvent(0.4f, "OnTurnComplete", -1);
   auto right = std::make_shared<AnimationClip>("TurnRight");
-  right->SetRootPosition(AnimationCurve::Smooth({{0.f, 0.f}, {0.4f, 4.5f}}), {}, {});
+  right->SetRootPosition(AnimationCurve::Smooth({{0.f, 0.f}, {0.4f, MainLanes::SPACING}}), {}, {});
   right->AddCurve("Body", TransformChannel::EulerZ, AnimationCurve::Smooth({{0, 0}, {0.2f, -6}, {0.4f, 0}}));
   right->AddEvent(0.4f, "OnTurnComplete", 1);
   auto bob = std::make_shared<AnimationClip>("Drive", true);
@@ -109,7 +110,7 @@ void AudioFrames(benchmark::State& state, AudioBackendKind kind) {
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 40; ++i) {
     SceneObject* o = world.CreateObject("source");
-    o->SetPosition({static_cast<float>(i % 5) * 4.5f - 9.f, 0, static_cast<float>(i) * 3.f});
+    o->SetPosition({MainLanes::X(i % MainLanes::COUNT + 1), 0, static_cast<float>(i) * 3.f});
     auto* s = o->AddComponent<AudioSource>();
     s->SetSpatial(true);
     s->SetClip(blip);

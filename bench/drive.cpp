@@ -18,10 +18,10 @@
 #include "engine/platform/DataPath.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/SceneLoadManager.h"
+#include "game/services/GameManager.h"
+#include "game/services/LevelSelection.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/vehicles/PlayerVehicle.h"
 
 namespace Korvane {

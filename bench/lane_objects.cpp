@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/level/Level.h"
+#include "game/road/MainLanes.h"
 #include "game/road/ModuleManager.h"
 
 namespace Korvane {
@@ -48,7 +49,7 @@ struct Drive {
     const float z = manager->ActiveRoad()->StartPosition().z;
     for (int n = 1; n <= 5; ++n) {
       Lane& l = lanes[static_cast<size_t>(n - 1)];
-      l.spawnPosition = Vector3(-9.f + 4.5f * static_cast<float>(n - 1), 0, z + SPAWN_AHEAD);
+      l.spawnPosition = Vector3(MainLanes::X(n), 0, z + SPAWN_AHEAD);
       l.despawnPosition = Vector3(l.spawnPosition.x, 0, z - DESPAWN_BEHIND);
     }
     physics.SyncPending();
@@ -96,7 +97,7 @@ void BM_LaneObjectDespawnCheck(benchmark::State& state) {
     d.manager->NextRoadLaneObjectSpawnCheck(d.lanes, d.level);
   }
   // Behind everything placed so far: the walk over the pools finds nothing to take away.
-  const Vector3 line(-9.f, 0, d.manager->ActiveRoad()->StartPosition().z - 1000.f);
+  const Vector3 line(MainLanes::FIRST_X, 0, d.manager->ActiveRoad()->StartPosition().z - 1000.f);
   const long long before = AllocationCounter::Count();
   long long passes = 0;
   for (auto _ : state) {

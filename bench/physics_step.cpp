@@ -19,6 +19,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/road/MainLanes.h"
 
 // Every allocation, ours through operator new and the library's through its allocator hook, is counted so
 // that the steady state can be shown to allocate nothing.
@@ -71,7 +72,7 @@ constexpr float kRoadLength = 600.f;
 constexpr float kWrapAt = 590.f;
 constexpr int kWarmUpSteps = 150;
 
-float LaneX(int lane) { return -9.f + 4.5f * static_cast<float>(lane); }
+float LaneX(int lane) { return MainLanes::X(lane + 1); }
 float LaneSpeed(int lane) { return 15.f + 5.f * static_cast<float>(lane); }
 
 // The four boxes of a vehicle: two body halves and two axles that touch the road.

@@ -1,19 +1,14 @@
 #include "apps/korvane-drive/DriveGame.h"
 
-#include "content/records/LevelContent.h"
-#include "content/scenes/GameScene.h"
-#include "content/vehicles/PlayableVehicles.h"
+#include "content/scenes/GameStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Files.h"
-#include "engine/render/Shader.h"
+#include "engine/platform/TouchScript.h"
 #include "engine/scene/World.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
-#include "game/flow/GlobalGameInfo.h"
-#include "game/flow/SceneLoadManager.h"
-#include "game/vehicles/TouchScript.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace Korvane::Drive {
 
@@ -39,21 +34,13 @@ DriveGame::~DriveGame() {
 
 bool DriveGame::Begin(World& world) {
   world_ = &world;
+  physics_ = std::make_unique<PhysicsWorld>(world);
+  audio_ = std::make_unique<AudioSystem>(world);
   std::string error;
-  if (!Content::LoadGameContent(error)) {
+  if (!Content::StartGame(world, error)) {
     Log::Error("The game's content is broken: " + error);
     return false;
   }
-  physics_ = std::make_unique<PhysicsWorld>(world);
-  audio_ = std::make_unique<AudioSystem>(world);
-  Content::RegisterGameScenes(world);
-  world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
-  Management::SelectFirstLevel(Content::PlayableLevels());
-  Content::SelectPlayableVehicle();
-  // Until scenes are changed through the loader, the bend is switched on here.
-  Shader::EnableKeyword("WORLD_BEND_ON");
-  Shader::DisableKeyword("WORLD_BEND_OFF");
-  world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
 
   if (Management::GlobalGameInfo* global = Management::GameManager::GlobalInfo())
     if (!global->SaveFolderPath().empty())

@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/Files.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/savedata/SaveFile.h"
 #include "game/savedata/SaveFormat.h"
 #include "game/savedata/SaveJson.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/TouchScript.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
@@ -17,7 +18,6 @@
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
-#include "game/vehicles/TouchScript.h"
 
 namespace Korvane::Sim {
 namespace {
@@ -64,7 +64,9 @@ class DriveSim::Host : public Component {
   }
 };
 
-DriveSim::DriveSim() = default;
+KORVANE_SIM_PART(DriveSim, 20);
+
+DriveSim::DriveSim(SimRegistry& registry) { registry.AddUsage("[--bot] [--input FILE] [--record FILE] [--trace FILE]"); }
 
 DriveSim::~DriveSim() {
   if (world_) End();

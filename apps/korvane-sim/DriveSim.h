@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Korvane {
@@ -23,23 +24,23 @@ class LevelManager;
 
 namespace Korvane::Sim {
 
-class DriveSim : public FrameSystem {
+class DriveSim : public FrameSystem, public SimPart {
  public:
   static constexpr int DEFAULT_WIDTH = 540, DEFAULT_HEIGHT = 960;
 
-  DriveSim();
+  explicit DriveSim(SimRegistry& registry);
   ~DriveSim() override;
   // Reads --width/--height without taking them (the screenshot takes them too) and --seed.
-  void Prescan(int argc, char** argv);
+  void Prescan(int argc, char** argv) override;
   // Takes the option at argv[i] (and its value) if it is one of ours.
-  bool ParseArg(int argc, char** argv, int& i);
+  bool ParseArg(int argc, char** argv, int& i) override;
   // After the game scene was asked for; false (printed) when a file cannot be used.
-  bool Begin(World& world);
+  bool Begin(World& world) override;
   // Writes the record and closes the trace; runs by itself as the world ends.
   void End();
   void Render() override;
-  std::string JsonFields() const;
-  std::string TextSummary() const;
+  std::string JsonFields() const override;
+  std::string TextSummary() const override;
 
  private:
   struct Bot;

@@ -7,16 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/records/LevelContent.h"
-#include "content/scenes/GameScene.h"
-#include "content/vehicles/PlayableVehicles.h"
+#include "content/scenes/GameStart.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/SceneLoadManager.h"
 #include "game/level/Level.h"
 #include "game/vehicles/PlayerVehicle.h"
 
@@ -85,25 +81,14 @@ GameSim::~GameSim() {
   }
 }
 
-bool GameSim::ParseArg(int argc, char** argv, int& i) {
-  if (!prescanned_) {
-    prescanned_ = true;
-    drive_.Prescan(argc, argv);
-  }
-  if (std::strcmp(argv[i], "--no-game") == 0) {
-    enabled_ = false;
-    return true;
-  }
-  return lanes_.ParseArg(argc, argv, i) || drive_.ParseArg(argc, argv, i);
+bool GameSim::ParseArg(int /*argc*/, char** argv, int& i) {
+  if (std::strcmp(argv[i], "--no-game") != 0) return false;
+  enabled_ = false;
+  return true;
 }
 
 bool GameSim::Begin(World& world) {
   if (!enabled_) return true;
-  std::string error;
-  if (!Content::LoadGameContent(error)) {
-    Log::Error("The game's content is broken: " + error);
-    return false;
-  }
   // A throwaway data folder: a sim run never reads or writes the player's saved game.
   char folder[] = "/tmp/korvane-sim-XXXXXX";
   if (!mkdtemp(folder)) {
@@ -114,15 +99,14 @@ bool GameSim::Begin(World& world) {
   Platform::SetPersistentDataPathForTests(dataDir_);
 
   world_ = &world;
-  Content::RegisterGameScenes(world);
-  world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
-  Management::SelectFirstLevel(Content::PlayableLevels());
-  Content::SelectPlayableVehicle();
-  world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
+  std::string error;
+  if (!Content::StartGame(world, error)) {
+    Log::Error("The game's content is broken: " + error);
+    return false;
+  }
   recorder_ = std::make_unique<Recorder>(world);
   world.AddSystem(recorder_.get());
-  lanes_.Begin(world);
-  return drive_.Begin(world);
+  return true;
 }
 
 namespace {
@@ -163,7 +147,7 @@ std::string GameSim::JsonFields() const {
        Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
        ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
        ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
-  return s + drive_.JsonFields() + lanes_.JsonFields();
+  return s;
 }
 
 std::string GameSim::TextSummary() const {
@@ -176,7 +160,7 @@ std::string GameSim::TextSummary() const {
   }
   s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
        ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\n";
-  return s + drive_.TextSummary() + lanes_.TextSummary();
+  return s;
 }
 
 }  // namespace Korvane::Sim

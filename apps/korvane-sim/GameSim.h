@@ -1,12 +1,10 @@
-// korvane-sim's game run: the persistent scene and the game scene with the first playable level,
-// as level selection would leave them, and a recorder of the phases the run goes through.
-// On by default; --no-game runs the bare frame loop. Must outlive the world it is begun on.
+// korvane-sim's game run: the game's own start-up (as korvane-drive starts it) in a throwaway data
+// folder, and a recorder of the phases the run goes through. On by default; --no-game runs the bare
+// frame loop (and no sim part). Must outlive the world it is begun on.
 #pragma once
 #include <memory>
 #include <string>
 
-#include "apps/korvane-sim/DriveSim.h"
-#include "apps/korvane-sim/LaneSim.h"
 
 namespace Korvane {
 class World;
@@ -30,9 +28,6 @@ class GameSim {
  private:
   class Recorder;
   bool enabled_ = true;
-  bool prescanned_ = false;
-  DriveSim drive_;
-  LaneSim lanes_;
   std::string dataDir_;
   std::unique_ptr<Recorder> recorder_;
   World* world_ = nullptr;

@@ -36,10 +36,7 @@ bool Gone(const LaneBlock& b) {
 }  // namespace
 
 int LaneLookAhead::LaneOfX(float x) {
-  const float f = (x + 9.f) / 4.5f;
-  const int n = static_cast<int>(std::lround(f)) + 1;
-  if (n < 1 || n > LANES || std::fabs(f - static_cast<float>(n - 1)) > 0.45f) return 0;
-  return n;
+  return MainLanes::LaneAt(x, 0.45f);
 }
 
 LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vector3& from, float speed) {
@@ -56,7 +53,7 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
   // Vehicles: the first one along each lane at bonnet height, reached at the closing speed.
   static const uint32_t vehicles = Physics::MaskOf("Vehicle");
   for (int n = 1; n <= LANES; ++n) {
-    const float x = -9.f + 4.5f * static_cast<float>(n - 1);
+    const float x = MainLanes::X(n);
     RaycastHit hit;
     if (!Physics::Linecast(Vector3(x, 0.6f, from.z - BEHIND), Vector3(x, 0.6f, from.z + look), hit, vehicles,
                            QueryTriggers::Ignore))

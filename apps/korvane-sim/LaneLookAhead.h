@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/Math.h"
+#include "game/road/MainLanes.h"
 
 namespace Korvane {
 class ModuleManager;
@@ -17,7 +18,7 @@ enum class LaneMove { Stay, Left, Right, Jump };
 
 class LaneLookAhead {
  public:
-  static constexpr int LANES = 5;
+  static constexpr int LANES = MainLanes::COUNT;
   static constexpr float LOOK_SECONDS = 2.4f;   // how far ahead the bot weighs the road, in time
   static constexpr float MIN_LOOK = 45.f;        // metres, at low speed
   static constexpr float MAX_LOOK = 150.f;       // metres: oncoming traffic is seen from this far

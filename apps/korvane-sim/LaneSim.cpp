@@ -56,6 +56,10 @@ class LaneSim::Host : public Component {
   }
 };
 
+KORVANE_SIM_PART(LaneSim, 30);
+
+LaneSim::LaneSim(SimRegistry& registry) { registry.AddUsage("[--lane-showcase SECONDS]"); }
+
 LaneSim::~LaneSim() { End(); }
 
 bool LaneSim::ParseArg(int argc, char** argv, int& i) {
@@ -72,13 +76,14 @@ bool LaneSim::ParseArg(int argc, char** argv, int& i) {
   return true;
 }
 
-void LaneSim::Begin(World& world) {
+bool LaneSim::Begin(World& world) {
   world_ = &world;
   world.AddSystem(this);
   valuableToken_ = ValuablePickup::OnValuablePickedUpEvent().Add(this, &LaneSim::OnValuable);
   abilityToken_ = AbilityPickup::OnAbilityPickedUpEvent().Add(this, &LaneSim::OnAbility);
   blockToken_ = LaneBlock::OnHitByVehicleEvent().Add(this, &LaneSim::OnBlock);
   world.CreateObject("LaneSim")->AddComponent<Host>()->sim = this;
+  return true;
 }
 
 void LaneSim::End() {

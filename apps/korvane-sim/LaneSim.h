@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Korvane {
@@ -18,9 +19,9 @@ class LevelManager;
 
 namespace Korvane::Sim {
 
-class LaneSim : public FrameSystem {
+class LaneSim : public FrameSystem, public SimPart {
  public:
-  LaneSim() = default;
+  explicit LaneSim(SimRegistry& registry);
   ~LaneSim() override;
   LaneSim(const LaneSim&) = delete;
   LaneSim& operator=(const LaneSim&) = delete;
@@ -28,14 +29,14 @@ class LaneSim : public FrameSystem {
   static constexpr float SHOWCASE_LEAD = 0.6f;
 
   // Takes the option at argv[i] (and its value) if it is ours.
-  bool ParseArg(int argc, char** argv, int& i);
-  void Begin(World& world);
+  bool ParseArg(int argc, char** argv, int& i) override;
+  bool Begin(World& world) override;
   // Before the world goes.
   void End();
   void Render() override;
 
-  std::string JsonFields() const;
-  std::string TextSummary() const;
+  std::string JsonFields() const override;
+  std::string TextSummary() const override;
 
  private:
   void OnValuable(ValuablePickup* pickup);

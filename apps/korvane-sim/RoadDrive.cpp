@@ -20,11 +20,26 @@ constexpr float CAMERA_PITCH = 16.f;     // degrees down from the rig's forward
 constexpr float CAMERA_FAR_CLIP = 300.f;
 }  // namespace
 
-RoadDrive::~RoadDrive() {
-  if (world_) world_->RemoveSystem(this);
+// Ends the stand-in while the world still exists: the world goes before the sim's parts.
+class RoadDrive::Host : public Component {
+ public:
+  RoadDrive* drive = nullptr;
+  void OnDestroy() override {
+    if (drive) drive->End();
+  }
+};
+
+KORVANE_SIM_PART(RoadDrive, 40);
+
+RoadDrive::~RoadDrive() { End(); }
+
+void RoadDrive::End() {
+  if (!world_) return;
+  world_->RemoveSystem(this);
+  world_ = nullptr;
 }
 
-void RoadDrive::Begin(World& world) {
+bool RoadDrive::Begin(World& world) {
   world_ = &world;
   world.AddSystem(this);
   // The scene change that would set the bend keywords is not part of a sim run.
@@ -34,6 +49,8 @@ void RoadDrive::Begin(World& world) {
   cameraObject_->SetTag("MainCamera");
   camera_ = cameraObject_->AddComponent<Camera>();
   camera_->farClip = CAMERA_FAR_CLIP;
+  world.CreateObject("RoadDrive")->AddComponent<Host>()->drive = this;
+  return true;
 }
 
 bool RoadDrive::Attach() {

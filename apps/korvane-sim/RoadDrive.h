@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Korvane {
@@ -20,20 +21,23 @@ class LevelManager;
 
 namespace Korvane::Sim {
 
-class RoadDrive : public FrameSystem {
+class RoadDrive : public FrameSystem, public SimPart {
  public:
-  // Must go before the world it was begun on.
+  explicit RoadDrive(SimRegistry& /*registry*/) {}
   ~RoadDrive() override;
-  // Call after the game scene was asked for and before the screenshot's renderer looks for cameras.
-  void Begin(World& world);
+  // After the game scene was asked for and before the screenshot's renderer looks for cameras.
+  bool Begin(World& world) override;
+  // Before the world goes.
+  void End();
   void FrameBegin() override;
   void Render() override;
 
   // Summary fields: ",\"drawCalls\":..." for the JSON line, and a line of text.
-  std::string JsonFields() const;
-  std::string TextSummary() const;
+  std::string JsonFields() const override;
+  std::string TextSummary() const override;
 
  private:
+  class Host;
   bool Attach();
 
   World* world_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/road/Lane.h"
+#include "game/road/MainLanes.h"
 #include "game/vehicles/ChaseVehicle.h"
 #include "game/vehicles/TrafficVehicle.h"
 #include "game/vehicles/Train.h"
@@ -21,7 +22,7 @@ float Weight(float seconds) {
   return seconds <= LaneLookAhead::NEAR_SECONDS ? 1.f : LaneLookAhead::NEAR_SECONDS / seconds;
 }
 
-float LaneX(int number) { return -9.f + 4.5f * static_cast<float>(number - 1); }
+float LaneX(int number) { return MainLanes::X(number); }
 
 template <class T>
 void Scan(const Pool<T>* pool, const Vector3& from, float speed, float horizon, TrafficLookAhead::Meeting& m) {

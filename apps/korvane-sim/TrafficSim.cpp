@@ -56,35 +56,26 @@ class TrafficSim::Host : public Component {
   }
 };
 
+KORVANE_SIM_PART(TrafficSim, 50);
+
 TrafficSim::~TrafficSim() { End(); }
 
-bool TrafficSim::ParseArg(int argc, char** argv, int& i) {
-  if (std::strcmp(argv[i], "--shot-when") != 0) return false;
-  if (i + 1 >= argc) {
-    std::fprintf(stderr, "--shot-when needs traffic, police, train or showcase\n");
-    std::exit(2);
-  }
-  const std::string what = argv[++i];
-  if (what == "traffic")
-    shot_ = Shot::Traffic;
-  else if (what == "police")
-    shot_ = Shot::Police;
-  else if (what == "train")
-    shot_ = Shot::Train;
-  else if (what == "showcase")
-    shot_ = Shot::Showcase;
-  else {
-    std::fprintf(stderr, "--shot-when: traffic, police, train or showcase, not \"%s\"\n", what.c_str());
-    std::exit(2);
-  }
-  return true;
+TrafficSim::TrafficSim(SimRegistry& registry) {
+  auto moment = [&](const char* name, Shot shot) {
+    registry.AddShotMoment({name, [this, shot] { shot_ = shot; }, [this] { return ShotReady(); }});
+  };
+  moment("traffic", Shot::Traffic);
+  moment("police", Shot::Police);
+  moment("train", Shot::Train);
+  moment("showcase", Shot::Showcase);
 }
 
-void TrafficSim::Begin(World& world) {
+bool TrafficSim::Begin(World& world) {
   world_ = &world;
   world.AddSystem(this);
   crashToken_ = RoadVehicle::OnRoadVehicleCrashedEvent().Add(this, &TrafficSim::OnCrash);
   world.CreateObject("TrafficSim")->AddComponent<Host>()->sim = this;
+  return true;
 }
 
 void TrafficSim::End() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Korvane {
@@ -24,19 +25,18 @@ class VehicleManager;
 
 namespace Korvane::Sim {
 
-class TrafficSim : public FrameSystem {
+class TrafficSim : public FrameSystem, public SimPart {
  public:
   enum class Shot { None, Traffic, Police, Train, Showcase };
   static constexpr int MAX_PHASES = 16;
 
-  TrafficSim() = default;
+  // Registers the moments "traffic", "police", "train" and "showcase".
+  explicit TrafficSim(SimRegistry& registry);
   ~TrafficSim() override;
   TrafficSim(const TrafficSim&) = delete;
   TrafficSim& operator=(const TrafficSim&) = delete;
 
-  // Takes the option at argv[i] (and its value) if it is ours.
-  bool ParseArg(int argc, char** argv, int& i);
-  void Begin(World& world);
+  bool Begin(World& world) override;
   // Before the world goes.
   void End();
   void Render() override;
@@ -45,8 +45,8 @@ class TrafficSim : public FrameSystem {
   // The asked-for scene has been in view for a few frames.
   bool ShotReady() const { return ShotRequested() && readyFrames_ >= READY_FRAMES; }
 
-  std::string JsonFields() const;
-  std::string TextSummary() const;
+  std::string JsonFields() const override;
+  std::string TextSummary() const override;
 
   int MainSpawned() const { return spawned_[0]; }
   int JunctionSpawned() const { return spawned_[1]; }

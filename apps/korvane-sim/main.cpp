@@ -1,4 +1,6 @@
 // korvane-sim: runs the game's frame loop headless with a fixed simulated frame time and prints a summary.
+// The headless runner, the screenshot, the benchmark and the game's start-up are the sim's own; every
+// other part registers itself in SimRegistry from its own file.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,8 @@
 
 #include "apps/korvane-sim/Bench.h"
 #include "apps/korvane-sim/GameSim.h"
-#include "apps/korvane-sim/RoadDrive.h"
 #include "apps/korvane-sim/Screenshot.h"
-#include "apps/korvane-sim/TrafficSim.h"
+#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessRunner.h"
@@ -17,11 +18,14 @@
 #include "engine/time/Time.h"
 
 namespace {
-void Usage() {
-  std::fprintf(stderr, "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
-               "                   [--screenshot FILE.png [--width W --height H] [--shot-when traffic|police|train|showcase]]\n"
-               "                   [--bot] [--input FILE] [--record FILE] [--trace FILE] [--lane-showcase]\n"
-               "                   [--bench] [--no-game]\n");
+void Usage(const Korvane::Sim::SimRegistry& registry) {
+  std::string parts;
+  for (const std::string& u : registry.Usage()) parts += " " + u;
+  std::fprintf(stderr,
+               "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
+               "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
+               "                   [--bench] [--no-game]%s\n",
+               registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
 }
 }  // namespace
 
@@ -33,17 +37,18 @@ int main(int argc, char** argv) {
   bool json = false;
   Sim::Screenshot screenshot;
   Sim::GameSim game;
-  Sim::TrafficSim traffic;
   Sim::Bench bench;
+  Sim::SimRegistry registry;
+  registry.CreateParts();
+  registry.Prescan(argc, argv);
   bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
-    if (screenshot.ParseArg(argc, argv, i)) continue;
-    if (game.ParseArg(argc, argv, i)) continue;
-    if (traffic.ParseArg(argc, argv, i) || bench.ParseArg(argc, argv, i)) continue;
+    if (screenshot.ParseArg(argc, argv, i) || game.ParseArg(argc, argv, i)) continue;
+    if (registry.ParseArg(argc, argv, i) || bench.ParseArg(argc, argv, i)) continue;
     std::string a = argv[i];
     auto next = [&]() -> const char* {
       if (i + 1 >= argc) {
-        Usage();
+        Usage(registry);
         std::exit(2);
       }
       return argv[++i];
@@ -53,11 +58,11 @@ int main(int argc, char** argv) {
     else if (a == "--time-scale") timeScale = std::strtof(next(), nullptr);
     else if (a == "--json") json = true;
     else if (a == "--help" || a == "-h") {
-      Usage();
+      Usage(registry);
       return 0;
     } else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
-      Usage();
+      Usage(registry);
       return 2;
     }
   }
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
     char bot[] = "--bot";
     char* botArgs[] = {argv[0], bot};
     int k = 1;
-    game.ParseArg(2, botArgs, k);
+    registry.ParseArg(2, botArgs, k);
     if (!secondsGiven) seconds = Sim::Bench::DEFAULT_SECONDS;
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -78,32 +83,30 @@ int main(int argc, char** argv) {
     if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
   }
   HeadlessRunner runner(world);
-  Sim::RoadDrive drive;
   if (!game.Begin(world)) return 1;
-  if (game.Enabled()) {
-    drive.Begin(world);
-    traffic.Begin(world);
-  }
+  if (game.Enabled() && !registry.Begin(world)) return 1;
   if (screenshot.Requested() && !screenshot.Begin(world)) return 1;
   auto t0 = std::chrono::steady_clock::now();
   int64_t frames = 0;
+  const Sim::ShotMoment* shot = registry.Shot();
   if (bench.Requested()) frames = bench.Run(world, runner.FrameTime(), seconds);
-  else if (screenshot.Requested() && traffic.ShotRequested())
-    frames = screenshot.RunUntil(runner, seconds, [&] { return traffic.ShotReady(); });
+  else if (screenshot.Requested() && shot)
+    frames = screenshot.RunUntil(runner, seconds, [shot] { return shot->ready(); });
   else frames = screenshot.Requested() ? screenshot.Run(runner, seconds) : runner.RunFor(seconds);
   if (screenshot.Requested() && !screenshot.Write()) return 1;
   double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // Without the game, no part ran: only the frame loop's own figures.
+  const std::string fields = game.Enabled() ? game.JsonFields() + registry.JsonFields() : "";
+  const std::string text = game.Enabled() ? game.TextSummary() + registry.TextSummary() : "";
   if (json) {
     std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d%s}\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
-                Log::ErrorCount(),
-                (game.JsonFields() + drive.JsonFields() + traffic.JsonFields() + bench.JsonFields()).c_str());
+                Log::ErrorCount(), (fields + bench.JsonFields()).c_str());
   } else {
     std::printf("frames %lld, fixed steps %lld, game seconds %.3f, real seconds %.3f, errors %d\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
                 Log::ErrorCount());
-    std::printf("%s%s%s%s", game.TextSummary().c_str(), drive.TextSummary().c_str(), traffic.TextSummary().c_str(),
-                bench.TextSummary().c_str());
+    std::printf("%s%s", text.c_str(), bench.TextSummary().c_str());
   }
   return 0;
 }

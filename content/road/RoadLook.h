@@ -1,6 +1,7 @@
 // The road's palette and the measures every road piece shares, so pieces meet edge to edge.
 #pragma once
 #include "engine/core/Color.h"
+#include "game/road/MainLanes.h"
 
 namespace Korvane::RoadLook {
 
@@ -37,8 +38,8 @@ inline constexpr Color HOARDING_COLORS[] = {Color::Hex(0x2A9D8F), Color::Hex(0xF
 
 // Measures, metres. Pieces are long because a road holds three of them and the road ahead must
 // reach into the fog even when it is made of caps and a crossing.
-inline constexpr float LANE_WIDTH = 4.5f;
-inline constexpr float ROAD_HALF_WIDTH = 11.25f;  // five lanes
+inline constexpr float LANE_WIDTH = MainLanes::SPACING;
+inline constexpr float ROAD_HALF_WIDTH = MainLanes::ROAD_HALF_WIDTH;
 inline constexpr float SEGMENT = 4.f;             // long parts are cut this often so the world bend curves them
 inline constexpr float DASH_PERIOD = 8.f;         // lane dashes repeat this often; stretch pieces are multiples
 inline constexpr float DASH_LENGTH = 3.f;

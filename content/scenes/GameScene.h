@@ -1,28 +1,22 @@
-// The game scene as the player sees it: the level object with the run loop and its collaborators
-// (built by the run loop's own scene builder), dressed with the camera rig (camera, speed lines and
-// shake), the sun and the sky, and wired to the player's controls.
+// The game's scenes as the player sees them, each built in one place: the persistent scene (build
+// index 0) and the game scene (build index 3). Each builder calls one build function per subsystem,
+// each in its subsystem's content folder, in a fixed order; a subsystem adds to a scene in its own
+// function, not here.
 #pragma once
 
 namespace Korvane {
 class World;
 class Scene;
-class Helicopter;
 }  // namespace Korvane
 
 namespace Korvane::Content {
 
-struct CameraRigSettings {
-  float fieldOfView = 66.f;  // vertical, degrees: the five lanes fill the portrait screen
-  float pitch = 15.f;        // degrees down towards the road
-  float farClip = 260.f;
-  float offsetY = 7.4f;  // rig above and behind the followed position: the car in the lower third
-  float offsetZ = -10.f;
-};
-
+// The saved game, the scene loader with its fade, then effects and interface.
+void BuildPersistentScene(World& world, Scene& scene);
+// Camera, interface, then the level object with vehicles, road, abilities and effects, and the run
+// loop last.
 void BuildGameScene(World& world, Scene& scene);
-// The persistent scene and this game scene under their build indices.
+// Both under their build indices.
 void RegisterGameScenes(World& world);
-// Adds camera, speed lines and shake to a camera rig.
-void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings = {});
 
 }  // namespace Korvane::Content

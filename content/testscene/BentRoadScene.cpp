@@ -10,11 +10,12 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/road/MainLanes.h"
 
 namespace Korvane::TestScene {
 namespace {
 
-constexpr float kLaneWidth = 4.5f;
+constexpr float kLaneWidth = MainLanes::SPACING;
 constexpr float kSegmentLength = 12.f;
 constexpr int kSegments = 17;
 constexpr float kRoadHalfWidth = 2.5f * kLaneWidth;

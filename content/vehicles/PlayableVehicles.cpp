@@ -3,15 +3,15 @@
 #include "content/garage/Fleet.h"
 #include "content/skins/FleetSkins.h"
 #include "content/vehicles/PlayerCar.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/VehicleStatus.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 #include "game/skins/SkinDataBase.h"
 #include "game/skins/SkinResolver.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::Content {
 

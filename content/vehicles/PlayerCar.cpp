@@ -18,20 +18,21 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/core/TemplateRegistry.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
 #include "game/damage/DamageTrigger.h"
+#include "game/road/MainLanes.h"
 #include "game/skins/SkinDataBase.h"
 #include "game/vehicles/EngineSound.h"
 #include "game/vehicles/GroundedFollow.h"
 #include "game/vehicles/PlayerVehicle.h"
-#include "game/vehicles/VehicleInfo.h"
 #include "game/vehicles/Wheel.h"
 #include "game/vehicles/WheelSpin.h"
 
 namespace Korvane::PlayerCar {
 namespace {
 
-constexpr float LANE_WIDTH = 4.5f;
+constexpr float LANE_WIDTH = MainLanes::SPACING;  // one lane change moves the car this far
 constexpr float MASS = 1100.f;
 const Vector3 BONE_POSITION{0.f, 0.45f, 0.f};
 const char* const WHEEL_NAMES[4] = {"WheelFL", "WheelFR", "WheelBR", "WheelBL"};

@@ -9,8 +9,8 @@
 #include "content/vehicles/CarMeshes.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/World.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/DamageInfo.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane {
 class DamageInfo;

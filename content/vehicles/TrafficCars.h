@@ -16,12 +16,6 @@ inline constexpr const char* POLICE = "PoliceCar";
 inline constexpr const char* POLICE_BLOCK = "PoliceBlock";
 inline constexpr const char* TRAIN = "FreightTrain";
 
-// The game scene's vehicle manager settings: how many traffic vehicles (trains included) and chase
-// vehicles may be out at once, and how much of a lane around its spawn point must be clear.
-inline constexpr int MAX_ACTIVE_TRAFFIC = 14;
-inline constexpr int MAX_ACTIVE_CHASE = 2;
-inline constexpr float MIN_TRAFFIC_SPAWN_SPACING = 25.f;
-
 // Registers every template once; later calls do nothing.
 void Register();
 

@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "game/core/WheelIndex.h"
 #include "game/damage/DamageInfo.h"
-#include "game/vehicles/WheelIndex.h"
 
 namespace Korvane {
 

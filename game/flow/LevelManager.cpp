@@ -10,9 +10,6 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
-#include "game/flow/SceneLoadManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/RuntimeLightmapManager.h"
 #include "game/fx/ScreenFade.h"
@@ -26,6 +23,9 @@
 #include "game/road/Railway.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/LevelData.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
@@ -39,11 +39,6 @@ int TurnAmountId() {
   return id;
 }
 }  // namespace
-
-std::array<Lane, LevelManager::MAIN_LANE_COUNT>& LevelManager::Lanes() {
-  static std::array<Lane, MAIN_LANE_COUNT> lanes;
-  return lanes;
-}
 
 float LevelManager::TurnAmount() { return Shader::GetGlobalFloat(TurnAmountId()); }
 void LevelManager::SetTurnAmount(float amount) { Shader::SetGlobalFloat(TurnAmountId(), amount); }
@@ -61,15 +56,13 @@ void LevelManager::OnCreate() {
   particlesManager_ = self.GetComponent<ParticlesManager>();
   lightmapManager_ = self.GetComponent<RuntimeLightmapManager>();
   RoadVehicle::OnRoadVehicleCrashedEvent().Add(this, &LevelManager::OnRoadVehicleCrashed);
-  ValuablePickup::OnValuablePickedUpEvent().Add(this, &LevelManager::OnValuablePickedUp);
-  AbilityPickup::OnAbilityPickedUpEvent().Add(this, &LevelManager::OnAbilityPickedUp);
+  SubscribeRewardEvents();
   GameManager::OnPlayPauseEvent().Add(this, &LevelManager::GameManager_OnPlayPauseEvent);
 }
 
 void LevelManager::OnDestroy() {
   RoadVehicle::OnRoadVehicleCrashedEvent().Remove(this, &LevelManager::OnRoadVehicleCrashed);
-  ValuablePickup::OnValuablePickedUpEvent().Remove(this, &LevelManager::OnValuablePickedUp);
-  AbilityPickup::OnAbilityPickedUpEvent().Remove(this, &LevelManager::OnAbilityPickedUp);
+  UnsubscribeRewardEvents();
   GameManager::OnPlayPauseEvent().Remove(this, &LevelManager::GameManager_OnPlayPauseEvent);
 }
 
@@ -129,51 +122,6 @@ void LevelManager::SpawnPlayer() {
   player->Spawn(Lanes()[2].despawnPosition + Vector3(0, 0, PLAYER_SPAWN_AHEAD), Quaternion(1, 0, 0, 0));
   player->SetLane(&Lanes()[2], level_->PlayerStartSpeed(), Flow::Positive);
   if (helicopter) helicopter->SetTarget(player);
-}
-
-Routine LevelManager::Retry() {
-  initializingLevel_ = true;
-  Management::SceneLoadManager* loader = GameManager::SceneLoadManager();
-  ScreenFade* fade = loader ? loader->ScreenFade() : nullptr;
-  if (fade) co_await fade->Fade(FadeMode::Out, RETRY_FADE_TIME, false);
-  if (levelUI) {
-    levelUI->levelEndPopup.ResetMultiplyAdvertUse();
-    levelUI->levelEndPopup.Hide();
-  }
-  if (moduleManager_) moduleManager_->DespawnAllLaneObjects();
-  if (particlesManager_) particlesManager_->DespawnAllParticles();
-  if (trafficManager_) trafficManager_->DespawnAllVehicles();
-  if (PlayerVehicle* player = Player()) player->Despawn();
-  if (GlobalGameInfo* info = GameManager::GlobalInfo()) {
-    info->lastLevelCollectedCash += attemptCash;
-    info->lastLevelCollectedGold += attemptGold;
-  }
-  attemptGold = 0;
-  attemptScore = 0;
-  attemptDistanceTraveled_ = 0;
-  attemptCash = 0;
-  if (levelUI) {
-    levelUI->settingsUI.Show();
-    levelUI->collectHud.Show();
-    levelUI->scoreHud.Show();
-    levelUI->collectHud.CollectedCashText().UpdateText(0);
-    levelUI->collectHud.CollectedGoldText().UpdateText(0);
-    levelUI->scoreHud.UpdateRankNow(0, false);
-  }
-  NextPhase(true);
-  SetTurnAmount(currentPhase_->GetCurrentWorldTurn().BendAmount());
-  if (moduleManager_) {
-    moduleManager_->BeginModuleGeneration(Object().Position(), currentPhase_);
-    if (helicopter) helicopter->SnapToPositionWithOffset(Vector3(0, 0, moduleManager_->GetActiveRoadCenterPosition().z));
-  }
-  UpdateMainLaneSpawnPositions();
-  if (moduleManager_) moduleManager_->NextRoadLaneObjectSpawnCheck(Lanes(), level_);
-  if (fade) co_await fade->Fade(FadeMode::In, RETRY_FADE_TIME, true);
-  // The attempt distance stays measured from the first attempt's start.
-  SpawnPlayer();
-  co_await WaitSeconds(BEGIN_LEVEL_DELAY);
-  initializingLevel_ = false;
-  retrying_ = false;
 }
 
 Routine LevelManager::LevelEnd() {
@@ -242,7 +190,7 @@ void LevelManager::UpdateMainLaneSpawnPositions() {
   const float z = helicopter ? helicopter->Object().Position().z : Object().Position().z;
   auto& lanes = Lanes();
   for (int n = 1; n <= MAIN_LANE_COUNT; ++n) {
-    const float x = FIRST_LANE_X + LANE_SPACING * static_cast<float>(n - 1);
+    const float x = MainLanes::X(n);
     Lane& lane = lanes[static_cast<size_t>(n - 1)];
     lane.spawnPosition = Vector3(x, 0, z + mainTrafficSpawnOffset);
     lane.despawnPosition = Vector3(x, 0, z + mainTrafficSpawnOffsetEnd);
@@ -326,7 +274,8 @@ void LevelManager::CreateMainLanes() {
   for (int n = 1; n <= MAIN_LANE_COUNT; ++n) lanes[static_cast<size_t>(n - 1)] = Lane(n, false, Flow::Negative);
 }
 
-// ---- handlers and calls from outside ----
+// ---- the attempt's end ----
+// The reward handlers are in LevelRewards.cpp, the ways out (retry, back to garage) in LevelExits.cpp.
 
 void LevelManager::OnRoadVehicleCrashed(RoadVehicle* vehicle) {
   PlayerVehicle* player = Player();
@@ -341,54 +290,6 @@ void LevelManager::OnRoadVehicleCrashed(RoadVehicle* vehicle) {
   StartRoutine(LevelEnd());
 }
 
-namespace {
-void PlayPickupSound(AudioSource* source, const Pickup& pickup) {
-  if (!source || !pickup.PickupSounds()) return;
-  if (const AudioClipPtr& clip = pickup.PickupSounds()->GetRandomSound()) source->PlayOneShot(clip);
-}
-}  // namespace
-
-void LevelManager::OnValuablePickedUp(ValuablePickup* valuable) {
-  if (!valuable) return;
-  if (const ValuablePickupInfo* info = valuable->Info()) {
-    if (info->PayType() == PayType::Gold) {
-      attemptScore += 250;
-      attemptGold += info->Value();
-    } else {
-      attemptScore += 50;
-      attemptCash += info->Value();
-    }
-    if (levelUI) levelUI->scoreHud.UpdateRankNow(attemptScore, true);
-  }
-  // Whatever it paid, and even after a crash: the chime, and back to its pool.
-  PlayPickupSound(sfxSource, *valuable);
-  valuable->Despawn();
-}
-
-void LevelManager::OnAbilityPickedUp(AbilityPickup* abilityPickup) {
-  PlayerVehicle* player = Player();
-  if (!abilityPickup || !player || player->Crashed()) return;  // after a crash the pickup stays
-  PlayPickupSound(sfxSource, *abilityPickup);
-  abilityPickup->Despawn();
-}
-
 void LevelManager::GameManager_OnPlayPauseEvent(bool mode) { SetEnabled(mode); }
-
-void LevelManager::RetryLevel() {
-  // A second press while a retry runs would carry the same attempt's cash twice.
-  if (retrying_ || leaving_) return;
-  retrying_ = true;
-  StartRoutine(Retry());
-}
-
-void LevelManager::BackToGarage() {
-  if (leaving_) return;
-  leaving_ = true;
-  if (GlobalGameInfo* info = GameManager::GlobalInfo()) {
-    info->lastLevelCollectedCash += attemptCash;
-    info->lastLevelCollectedGold += attemptGold;
-  }
-  if (Management::SceneLoadManager* loader = GameManager::SceneLoadManager()) loader->LoadGarageScene();
-}
 
 }  // namespace Korvane::Management

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/road/Lane.h"
+#include "game/road/MainLanes.h"
 
 namespace Korvane {
 class Level;
@@ -39,9 +40,9 @@ class VehicleManager;
 
 class LevelManager : public Component {
  public:
-  static constexpr int MAIN_LANE_COUNT = 5;
-  static constexpr float LANE_SPACING = 4.5f;
-  static constexpr float FIRST_LANE_X = -9.f;
+  static constexpr int MAIN_LANE_COUNT = MainLanes::COUNT;
+  static constexpr float LANE_SPACING = MainLanes::SPACING;
+  static constexpr float FIRST_LANE_X = MainLanes::FIRST_X;
   static constexpr float BEGIN_LEVEL_DELAY = 2.5f;      // seconds of scaled time before control starts
   static constexpr float PLAYER_SPAWN_AHEAD = 1.5f;     // metres ahead of lane 3's despawn point
   static constexpr int DESPAWN_FRAME_INTERVAL = 4;
@@ -52,9 +53,11 @@ class LevelManager : public Component {
   static constexpr float MAX_SETTLE_WAIT = 3.f;
   static constexpr float RESULTS_DELAY = 1.f;
   static constexpr float RETRY_FADE_TIME = 1.f;
+  static constexpr int CASH_PICKUP_SCORE = 50;   // score for each cash valuable collected
+  static constexpr int GOLD_PICKUP_SCORE = 250;  // score for each gold valuable collected
 
-  // The main lanes, index 0..4 = lane numbers 1..5.
-  static std::array<Lane, MAIN_LANE_COUNT>& Lanes();
+  // The main lanes, index 0..4 = lane numbers 1..5 (kept by the road's facts).
+  static std::array<Lane, MAIN_LANE_COUNT>& Lanes() { return MainLanes::Lanes(); }
 
   // Scene settings, set by the level's author.
   Task* driveTimeTask = nullptr;
@@ -72,7 +75,7 @@ class LevelManager : public Component {
   int attemptGold = 0;
   int attemptScore = 0;
 
-  // From the level end results: a fresh attempt in the same scene, from a randomly chosen phase.
+  // The ways out (LevelExits.cpp). From the level end results: a fresh attempt in the same scene, from a randomly chosen phase.
   void RetryLevel();
   // Carries the attempt's cash and gold to the garage and leaves the scene.
   void BackToGarage();
@@ -94,6 +97,7 @@ class LevelManager : public Component {
   void OnUpdate() override;
 
   void OnRoadVehicleCrashed(RoadVehicle* vehicle);
+  // The reward handlers (LevelRewards.cpp).
   void OnValuablePickedUp(ValuablePickup* valuable);
   void OnAbilityPickedUp(AbilityPickup* abilityPickup);
   void GameManager_OnPlayPauseEvent(bool mode);
@@ -109,6 +113,9 @@ class LevelManager : public Component {
   static void SetTurnAmount(float amount);
 
  private:
+  // LevelRewards.cpp: every reward event the level listens to, added and removed together.
+  void SubscribeRewardEvents();
+  void UnsubscribeRewardEvents();
   Routine StartLevel();
   Routine Retry();
   Routine LevelEnd();

@@ -2,9 +2,9 @@
 // damage model, skin database and saved status.
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
 #include "game/skins/SkinDataBase.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::Data {
 class VehicleStatus;

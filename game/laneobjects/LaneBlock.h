@@ -6,8 +6,8 @@
 //   Stinger          ignores every hit; its "TyreEffector" collider bursts tyres driving over it
 #pragma once
 #include "engine/core/Event.h"
+#include "game/core/IVehicleHitListner.h"
 #include "game/laneobjects/LaneObject.h"
-#include "game/vehicles/IVehicleHitListner.h"
 
 namespace Korvane {
 

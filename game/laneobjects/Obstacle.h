@@ -6,7 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/vehicles/IVehicleHitListner.h"
+#include "game/core/IVehicleHitListner.h"
 
 namespace Korvane {
 

@@ -2,9 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/savedata/GameData.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace Korvane {
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/Pool.h"
 #include "game/road/Lane.h"
+#include "game/road/MainLanes.h"
 #include "game/road/ModuleObject.h"
 
 namespace Korvane {
@@ -14,7 +15,7 @@ namespace Korvane {
 class Module : public Component, public IPoolObject {
  public:
   static constexpr int MAX_LANES = 5;
-  static constexpr float LANE_SPACING = 4.5f;
+  static constexpr float LANE_SPACING = MainLanes::SPACING;  // crossing lanes are as wide as the main ones
 
   int laneCount = 1;                              // lanes of a crossing module, 1..5 used
   Korvane::Bounds bounds;                         // extent in the module's own frame

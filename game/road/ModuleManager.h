@@ -33,7 +33,6 @@ class Railway;
 class ModuleManager : public Component {
  public:
   std::function<void()> RoadLaneObjectsSpawned;  // raised after lane objects were placed on a new road
-  static constexpr float LANE_SIZE_X = 4.5f;
   static constexpr int MODULES_PER_ROAD = Road::MODULES_PER_ROAD;
   static constexpr float DESPAWN_ZONE_Y = -10.f;  // lane objects below this height are taken away
   static constexpr int LANE_OBJECT_POOL_SIZE = 15;  // copies per lane-object record that does not say

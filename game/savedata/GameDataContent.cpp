@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/level/Level.h"
@@ -10,7 +11,6 @@
 #include "game/skins/CustomPart.h"
 #include "game/skins/ReferenceColor.h"
 #include "game/skins/SkinDataBase.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::Data {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "game/vehicles/WheelIndex.h"
+#include "game/core/WheelIndex.h"
 
 namespace Korvane::Data {
 

@@ -3,8 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiKit.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace Korvane {
 

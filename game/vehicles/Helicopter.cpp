@@ -7,7 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
+#include "game/services/GameManager.h"
 #include "game/vehicles/PlayerVehicle.h"
 
 namespace Korvane {

@@ -3,15 +3,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/progression/Task.h"
 #include "game/road/Lane.h"
 #include "game/savedata/VehicleStatus.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 #include "game/skins/SkinDrawer.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane {
 namespace {

@@ -8,12 +8,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "game/core/IVehicleHitListner.h"
 #include "game/damage/Damage.h"
-#include "game/flow/LevelManager.h"
 #include "game/fx/SoundGroup.h"
 #include "game/road/Lane.h"
+#include "game/road/MainLanes.h"
 #include "game/vehicles/GroundedFollow.h"
-#include "game/vehicles/IVehicleHitListner.h"
 
 namespace Korvane {
 namespace {
@@ -243,7 +243,7 @@ void RoadVehicle::OnTurnComplete(int direction) {
   Korvane::Lane* current = Lane();
   if (current) {
     int index = current->Number() - 1 + direction;
-    auto& lanes = Management::LevelManager::Lanes();
+    auto& lanes = MainLanes::Lanes();
     if (index >= 0 && index < static_cast<int>(lanes.size())) ChangeLane(&lanes[static_cast<size_t>(index)]);
   }
   if (animator) animator->SetInteger(ID().direction, 0);

@@ -4,18 +4,18 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/VehicleInfo.h"
 #include "game/level/Level.h"
 #include "game/road/Junction.h"
+#include "game/road/MainLanes.h"
 #include "game/road/ModuleManager.h"
 #include "game/road/Railway.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 #include "game/vehicles/ChaseVehicle.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/TrafficVehicle.h"
 #include "game/vehicles/Train.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::Management {
 namespace {
@@ -141,7 +141,7 @@ void VehicleManager::OnDestroy() {
 
 bool VehicleManager::GetSpawnableMainLane(const TrafficSpawnInfo& info, int& lane) {
   Candidates().clear();
-  for (Lane& l : LevelManager::Lanes())
+  for (Lane& l : MainLanes::Lanes())
     if (info.CanSpawnInLane(l.Number()) && l.ClearForSpawn(minTrafficSpawnSpacing)) Candidates().push_back(l.Number());
   return PickCandidate(lane);
 }
@@ -179,7 +179,7 @@ void VehicleManager::SpawnTrafficMainsCheck(Level* level) {
   if (!GetSpawnableMainLane(*info, number)) return;
   TrafficVehicle* vehicle = nullptr;
   if (!trafficPool_->TryGetInactiveFromPool(info->Template(), vehicle)) return;
-  Lane& lane = LevelManager::Lanes()[static_cast<size_t>(number - 1)];
+  Lane& lane = MainLanes::Lanes()[static_cast<size_t>(number - 1)];
   const float speed = lane.Flow() == Flow::Positive ? level->PositiveTrafficSpeed() : level->NegativeTrafficSpeed();
   vehicle->SetLane(&lane, speed, lane.Flow());
   vehicle->UpdateVisualSkinColors(info);
@@ -220,7 +220,7 @@ void VehicleManager::SpawnChaseVehiclesCheck(Junction* junction, Level* level) {
   vehicle->stopAtJunctionCrossing = info->StopAtJunctionCrossing();
   if (vehicle->stopAtJunctionCrossing) {
     // It will halt across the main road at the x of a main lane drawn with equal chance.
-    auto& mains = LevelManager::Lanes();
+    auto& mains = MainLanes::Lanes();
     vehicle->stopPosition = mains[static_cast<size_t>(Random::Range(0, static_cast<int>(mains.size())))].spawnPosition;
   }
   vehicle->Spawn(lane->spawnPosition, lane->GetRotationByFlow());

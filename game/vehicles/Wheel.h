@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
-#include "game/vehicles/WheelIndex.h"
+#include "game/core/WheelIndex.h"
 
 namespace Korvane {
 

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/GameScene.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/flow/LevelManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/RuntimeLightmapManager.h"
@@ -24,6 +22,9 @@
 #include "game/road/Junction.h"
 #include "game/road/ModuleManager.h"
 #include "game/road/Railway.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
+#include "game/services/LevelSelection.h"
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
@@ -125,7 +126,7 @@ class RunLoop : public ::testing::Test {
     Recording() = true;
     Management::GameManager::Reset();
     world = std::make_unique<World>();
-    world->RegisterScene(0, "Persistent", Management::BuildPersistentScene);
+    world->RegisterScene(0, "Persistent", Content::BuildPersistentScene);
     world->RegisterScene(3, "Game", [this](World& w, Scene&) { BuildGame(w); });
     world->LoadSceneNow(0);
   }

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Screen.h"
-#include "game/flow/SceneLoadManager.h"
 #include "game/fx/SoundManager.h"
+#include "game/services/SceneLoadManager.h"
 
 namespace Korvane::RunLoopKit {
 namespace {

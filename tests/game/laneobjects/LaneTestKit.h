@@ -21,7 +21,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 #include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
@@ -31,6 +30,7 @@
 #include "game/laneobjects/Pickup.h"
 #include "game/laneobjects/PickupInfo.h"
 #include "game/road/Lane.h"
+#include "game/services/GameManager.h"
 
 namespace Korvane::LaneTest {
 

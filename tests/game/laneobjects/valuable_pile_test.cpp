@@ -11,9 +11,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 #include "game/laneobjects/ValuablePile.h"
 #include "game/savedata/GameData.h"
+#include "game/services/GameManager.h"
 
 namespace Korvane {
 namespace {

@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/level/Level.h"
 #include "game/skins/CustomPart.h"
 #include "game/skins/ReferenceColor.h"
 #include "game/skins/SkinDataBase.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::SaveTest {
 

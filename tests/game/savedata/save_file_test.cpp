@@ -15,10 +15,10 @@
 #include "engine/platform/DataPath.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/World.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/progression/TaskManager.h"
 #include "game/savedata/SaveFile.h"
 #include "game/savedata/SaveFormat.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace Korvane::Management {
 namespace {

@@ -8,12 +8,13 @@
 #include "content/garage/Fleet.h"
 #include "content/skins/FleetSkins.h"
 #include "content/skins/SkinContentCheck.h"
-#include "content/vehicles/VehicleShaders.h"
 #include "content/vehicles/VehiclePaint.h"
+#include "content/vehicles/VehicleShaders.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/DamageInfo.h"
 #include "game/savedata/VehicleStatus.h"
 #include "game/skins/ISkinable.h"
@@ -22,7 +23,6 @@
 #include "game/skins/SkinDataBase.h"
 #include "game/skins/SkinDrawer.h"
 #include "game/skins/SkinResolver.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane {
 namespace {

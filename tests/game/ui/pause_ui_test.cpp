@@ -10,9 +10,9 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GlobalGameInfo.h"
 #include "game/savedata/GameData.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 #include "game/ui/PauseUI.h"
 
 namespace Korvane {

@@ -16,12 +16,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/savedata/VehicleStatus.h"
+#include "game/services/GameManager.h"
 #include "game/vehicles/PlayerVehicle.h"
-#include "game/vehicles/VehicleInfo.h"
 
 namespace Korvane::DriveTestKit {
 

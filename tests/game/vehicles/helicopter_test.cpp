@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scenes/GameScene.h"
+#include "content/camera/CameraScene.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/game/vehicles/DriveTestKit.h"
 

@@ -2,7 +2,7 @@
 // the controls and the touch stream all run on storage that exists already.
 #include <gtest/gtest.h>
 
-#include "content/scenes/GameScene.h"
+#include "content/camera/CameraScene.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/render/Camera.h"
 #include "game/vehicles/Helicopter.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GlobalGameInfo.h"
+#include "game/services/GlobalGameInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"

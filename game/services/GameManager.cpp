@@ -1,12 +1,12 @@
-#include "game/flow/GameManager.h"
+#include "game/services/GameManager.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GlobalGameInfo.h"
-#include "game/flow/SceneLoadManager.h"
 #include "game/fx/SoundManager.h"
+#include "game/services/GlobalGameInfo.h"
+#include "game/services/SceneLoadManager.h"
 
 namespace Korvane::Management {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flow/SceneLoadManager.h"
+#include "game/services/SceneLoadManager.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/fx/ScreenFade.h"

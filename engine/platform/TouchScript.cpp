@@ -1,4 +1,4 @@
-#include "game/vehicles/TouchScript.h"
+#include "engine/platform/TouchScript.h"
 
 #include <algorithm>
 #include <cmath>
