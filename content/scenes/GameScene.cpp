@@ -3,6 +3,7 @@
 #include "content/abilities/AbilityScene.h"
 #include "content/camera/CameraScene.h"
 #include "content/fx/FxScene.h"
+#include "content/scenes/PersistentScene.h"
 #include "content/road/RoadScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceScene.h"
@@ -10,8 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelManager.h"
-#include "game/fx/ScreenFade.h"
-#include "game/services/GlobalGameInfo.h"
 #include "game/services/SceneLoadManager.h"
 #include "game/ui/LevelMainUI.h"
 
@@ -32,16 +31,6 @@ class RetryKey : public Component {
 };
 
 }  // namespace
-
-void BuildPersistentScene(World& world, Scene& scene) {
-  PersistentSceneParts parts{world, scene};
-  parts.globalInfo = world.CreateObject("GlobalGameInfo")->AddComponent<Management::GlobalGameInfo>();
-  SceneObject* loader = world.CreateObject("SceneLoadManager");
-  loader->AddComponent<ScreenFade>();
-  parts.sceneLoader = loader->AddComponent<Management::SceneLoadManager>();
-  BuildFxPersistentScene(parts);
-  BuildInterfacePersistentScene(parts);
-}
 
 void BuildGameScene(World& world, Scene& scene) {
   const GameSceneSettings settings;

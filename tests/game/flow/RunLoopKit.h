@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/GameScene.h"
+#include "content/scenes/PersistentScene.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataPath.h"
 #include "engine/scene/World.h"
