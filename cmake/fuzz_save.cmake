@@ -16,7 +16,7 @@ if(KORVANE_CLANGXX)
     ${CMAKE_SOURCE_DIR}/game/savedata/SaveRepair.cpp)
   file(GLOB _fuzz_headers CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/game/savedata/*.h ${CMAKE_SOURCE_DIR}/game/skins/*.h ${CMAKE_SOURCE_DIR}/engine/core/*.h
-    ${CMAKE_SOURCE_DIR}/game/vehicles/WheelIndex.h ${CMAKE_SOURCE_DIR}/game/core/IUniqueID.h)
+    ${CMAKE_SOURCE_DIR}/game/core/WheelIndex.h ${CMAKE_SOURCE_DIR}/game/core/IUniqueID.h)
   set(_fuzz_binary ${CMAKE_BINARY_DIR}/fuzz_save_reader)
   add_custom_command(OUTPUT ${_fuzz_binary}
     COMMAND ${KORVANE_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
