@@ -36,13 +36,10 @@ struct LayerState {
     ResetNames();
     masks.fill(ALL_LAYERS);
   }
+  std::array<std::string, LAYER_COUNT> registered;  // the application's names, kept across resets
   void ResetNames() {
-    names.fill(std::string());
+    names = registered;
     names[0] = "Default";
-    const char* named[] = {"Player",        "Vehicle", "Obstacle",   "ObstacleGhost", "Floor",      "Projectile",
-                           "BackgroundHigh", "BackgroundLow", "Pickup", "Particles",     "BlobShadows"};
-    int n = 8;
-    for (const char* name : named) names[static_cast<size_t>(n++)] = name;
   }
 };
 
@@ -74,6 +71,18 @@ void SetLayerName(int layer, std::string_view name) {
 }
 
 void ResetLayerNames() { State().ResetNames(); }
+
+void RegisterLayerNames(int firstLayer, std::initializer_list<std::string_view> layerNames) {
+  LayerState& s = State();
+  int layer = firstLayer;
+  for (std::string_view name : layerNames) {
+    if (ValidLayer(layer) && layer != DEFAULT_LAYER) {
+      s.registered[static_cast<size_t>(layer)] = std::string(name);
+      s.names[static_cast<size_t>(layer)] = std::string(name);
+    }
+    ++layer;
+  }
+}
 
 uint32_t MaskOf(std::string_view name) {
   int layer = NameToLayer(name);

@@ -3,6 +3,7 @@
 // Casts run against the current PhysicsWorld; with none they hit nothing.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,13 @@ constexpr float DEFAULT_MAX_ANGULAR_SPEED = 7.f;  // rad/s: flung bodies tumble 
 constexpr float CONTACT_OFFSET = 0.01f;           // pairs closer than this count as touching
 inline const Vector3 DEFAULT_GRAVITY{0.f, -9.81f, 0.f};
 
-// Layer table. Number 0 is "Default"; the named layers start at 8 unless content renames them.
+// Layer table. Number 0 is "Default"; the application names the others (RegisterLayerNames).
 std::string_view LayerToName(int layer);  // "" for an unnamed or out-of-range layer
 int NameToLayer(std::string_view name);   // -1 when no layer has that name
 void SetLayerName(int layer, std::string_view name);
-void ResetLayerNames();
+void ResetLayerNames();  // back to "Default" and the registered names
+// Names layers firstLayer, firstLayer + 1, ... for the life of the process (layer 0 stays "Default").
+void RegisterLayerNames(int firstLayer, std::initializer_list<std::string_view> names);
 uint32_t MaskOf(std::string_view name);   // 0 for an unknown name
 template <class... Names>
 uint32_t GetMask(const Names&... names) {

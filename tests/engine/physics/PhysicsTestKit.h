@@ -58,10 +58,19 @@ class ContactProbe : public Component {
   }
 };
 
+// The engine names no layer but "Default"; these tests use a game's table of names.
+inline void RegisterTestLayerNames() {
+  Physics::RegisterLayerNames(8, {"Player", "Vehicle", "Obstacle", "ObstacleGhost", "Floor", "Projectile",
+                                  "BackgroundHigh", "BackgroundLow", "Pickup", "Particles", "BlobShadows"});
+}
+// Before any test's table of cases is made, since those look masks up by name.
+inline const bool testLayerNamesRegistered = (RegisterTestLayerNames(), true);
+
 class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::Clock::Reset();
+    RegisterTestLayerNames();
     Physics::ResetLayerNames();
     Physics::ResetLayerCollisionMatrix();
     Physics::SetQueriesHitBackfaces(false);

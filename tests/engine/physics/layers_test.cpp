@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestKit.h"
 
 namespace Korvane {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 class Layers : public ::testing::Test {
  protected:
   void SetUp() override {
+    testkit::RegisterTestLayerNames();
     Physics::ResetLayerNames();
     Physics::ResetLayerCollisionMatrix();
   }
@@ -45,6 +47,18 @@ TEST_F(Layers, MasksCombineAndUnknownNamesAddNothing) {
   EXPECT_EQ(Physics::LayerToName(-1), "");
   EXPECT_EQ(Physics::LayerToName(Physics::LAYER_COUNT), "");
   EXPECT_EQ(Physics::GetMask(), 0u);
+}
+
+TEST_F(Layers, ResetKeepsTheRegisteredNamesAndUndoesRenames) {
+  Physics::SetLayerName(9, "Renamed");
+  Physics::SetLayerName(20, "Extra");
+  Physics::ResetLayerNames();
+  EXPECT_EQ(Physics::LayerToName(9), "Vehicle");
+  EXPECT_EQ(Physics::NameToLayer("Renamed"), -1);
+  EXPECT_EQ(Physics::LayerToName(20), "");
+  // Layer 0 is the engine's and cannot be renamed by registration.
+  Physics::RegisterLayerNames(0, {"NotDefault"});
+  EXPECT_EQ(Physics::LayerToName(0), "Default");
 }
 
 TEST_F(Layers, ContentCanRenameALayer) {
