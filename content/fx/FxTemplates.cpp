@@ -21,12 +21,12 @@ namespace {
 // sRGB palette of the look, as linear-ish float channels.
 const Color SPARK{1.f, 0.82f, 0.3f, 1.f};
 const Color SPARK_HOT{1.f, 0.96f, 0.75f, 1.f};
-const Color SHARD{0.56f, 0.6f, 0.68f, 1.f};
+const Color CRASH_SMOKE{0.62f, 0.63f, 0.66f, 0.8f};
 const Color FIRE{1.f, 0.48f, 0.1f, 1.f};
 const Color SOOT{0.13f, 0.12f, 0.12f, 1.f};
 const Color SMOKE_DARK{0.22f, 0.22f, 0.24f, 0.85f};
 const Color RUBBER{0.07f, 0.07f, 0.08f, 1.f};
-const Color PUFF{0.78f, 0.78f, 0.76f, 0.7f};
+const Color PUFF{0.86f, 0.86f, 0.83f, 0.55f};
 const Color WOOD{0.8f, 0.56f, 0.3f, 1.f};
 const Color HAZARD{1.f, 0.54f, 0.12f, 1.f};
 const Color CASH{0.24f, 0.86f, 0.52f, 1.f};
@@ -105,16 +105,17 @@ MeshPtr ScorchMesh() {
 
 const Template& VehicleCrash() {
   static const Template t("VehicleCrashParticles", [](SceneObject& root) {
-    ParticleSystem& p = Burst(root, 26, 1.f);
-    p.startLifetime = MinMax{0.35f, 0.9f};
-    p.startSpeed = MinMax{4.f, 10.f};
-    p.startSize = MinMax{0.14f, 0.34f};
+    ParticleSystem& p = Burst(root, 44, 1.8f);
+    p.shapeRadius = 0.4f;
+    p.startLifetime = MinMax{0.5f, 1.6f};
+    p.startSpeed = MinMax{3.f, 10.f};
+    p.startSize = MinMax{0.2f, 0.65f};
     p.startColor = SPARK;
-    p.startColor2 = SHARD;
+    p.startColor2 = CRASH_SMOKE;
     p.startColorPickOne = true;
-    p.sizeOverLifetime = Vector2(1.f, 0.5f);
-    p.gravityModifier = 1.4f;
-    p.drag = 0.6f;
+    p.sizeOverLifetime = Vector2(0.8f, 2.4f);
+    p.gravityModifier = 0.6f;
+    p.drag = 1.2f;
   });
   return t;
 }
@@ -161,12 +162,12 @@ const Template& WheelSparks() {
   static const Template t("WheelSparksParticles", [](SceneObject& root) {
     ParticleSystem& p = Burst(root, 0, 1.2f);
     p.burstCount = 0;
-    p.rateOverTime = 70;
-    p.maxParticles = 40;
+    p.rateOverTime = 90;
+    p.maxParticles = 48;
     p.shapeRadius = 0.05f;
     p.startLifetime = MinMax{0.15f, 0.4f};
     p.startSpeed = MinMax{2.f, 6.f};
-    p.startSize = MinMax{0.07f, 0.16f};
+    p.startSize = MinMax{0.1f, 0.22f};
     p.startColor = SPARK;
     p.startColor2 = SPARK_HOT;
     p.gravityModifier = 1.f;
@@ -180,11 +181,11 @@ const Template& TyreBurst() {
     ParticleSystem& p = Burst(root, 22, 1.2f);
     p.startLifetime = MinMax{0.4f, 1.1f};
     p.startSpeed = MinMax{3.f, 8.f};
-    p.startSize = MinMax{0.14f, 0.6f};
+    p.startSize = MinMax{0.08f, 0.34f};
     p.startColor = RUBBER;
     p.startColor2 = PUFF;
     p.startColorPickOne = true;
-    p.sizeOverLifetime = Vector2(1.f, 1.6f);
+    p.sizeOverLifetime = Vector2(1.f, 2.4f);
     p.gravityModifier = 0.9f;
     p.drag = 1.f;
   });
@@ -208,16 +209,16 @@ const Template& BrokenBox() {
 
 const Template& CashPickup() {
   static const Template t("CashPickupParticles", [](SceneObject& root) {
-    ParticleSystem& p = Burst(root, 14, 1.f);
-    p.shapeRadius = 0.6f;
-    p.startLifetime = MinMax{0.5f, 0.95f};
-    p.startSpeed = MinMax{0.5f, 1.5f};
-    p.startSize = MinMax{0.18f, 0.4f};
+    ParticleSystem& p = Burst(root, 18, 1.2f);
+    p.shapeRadius = 0.8f;
+    p.startLifetime = MinMax{0.6f, 1.1f};
+    p.startSpeed = MinMax{1.f, 2.5f};
+    p.startSize = MinMax{0.25f, 0.5f};
     p.startColor = CASH;
     p.startColor2 = CASH_LIGHT;
+    p.startColorPickOne = true;
     p.sizeOverLifetime = Vector2(1.f, 0.2f);
-    p.gravityModifier = -0.7f;  // glints rise
-    p.material = Materials::Get().additive;
+    p.gravityModifier = -3.f;  // glints rise over the car
   });
   return t;
 }

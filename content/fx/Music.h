@@ -12,8 +12,8 @@ class AudioSource;
 
 namespace Korvane::Music {
 
-// Peak level of the loop, well under the effects' (0.5 to 0.85), so the music sits beneath them.
-inline constexpr float LOOP_PEAK = 0.3f;
+// Peak level of the loop, well under the effects, so the music sits beneath them.
+inline constexpr float LOOP_PEAK = 0.25f;
 
 // A seamless 8-second loop at 120 beats a minute: soft bass, a warm pad and a plucked pentatonic
 // arpeggio over four chords, with a quiet off-beat shaker. Mono samples at the synthesiser's rate.

@@ -49,7 +49,7 @@ std::unique_ptr<Backend> MakeNullBackend(int voices);
 // Null when no device opens.
 std::unique_ptr<Backend> MakeDeviceBackend(int voices);
 // Null when the loopback extension is missing.
-std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency);
+std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency, bool limiter = false);
 // Frees a clip's device buffer if the device that made it is still open.
 void ReleaseClipBuffer(uint64_t device, uint32_t buffer);
 

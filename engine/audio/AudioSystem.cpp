@@ -24,7 +24,7 @@ AudioSystem::AudioSystem(World& world, AudioSystemOptions options) : world_(worl
     if (backend_) kind_ = AudioBackendKind::Device;
   };
   auto tryLoopback = [&] {
-    backend_ = AudioInternal::MakeLoopbackBackend(voices, options.loopbackFrequency);
+    backend_ = AudioInternal::MakeLoopbackBackend(voices, options.loopbackFrequency, options.loopbackLimiter);
     if (backend_) kind_ = AudioBackendKind::Loopback;
   };
   switch (options.backend) {

@@ -30,6 +30,7 @@ struct AudioSystemOptions {
   AudioBackendKind backend = AudioBackendKind::Auto;
   int voices = 48;
   int loopbackFrequency = 44100;
+  bool loopbackLimiter = false;  // the device always limits its output
 };
 
 class AudioSystem final : public FrameSystem {

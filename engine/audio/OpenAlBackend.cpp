@@ -212,12 +212,14 @@ std::unique_ptr<Backend> MakeDeviceBackend(int voices) {
   if (!device) return nullptr;
   const ALCchar* label = alcGetString(device, ALC_DEVICE_SPECIFIER);
   std::string name = label ? label : "default";
-  auto b = OpenAlBackend::Open(device, nullptr, voices, false, 0, nullptr);
+  // The limiter keeps a pile-up of loud sounds (several crashes in one frame) from clipping.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  auto b = OpenAlBackend::Open(device, attributes, voices, false, 0, nullptr);
   if (b) Log::Info("Sound device opened: " + name);
   return b;
 }
 
-std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency) {
+std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency, bool limiter) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported =
@@ -231,10 +233,11 @@ std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency) {
     alcCloseDevice(device);
     return nullptr;
   }
-  // Float output without the limiter: integer output would be dithered and delayed by the
-  // limiter's look-ahead, and tests read this output sample by sample.
+  // Float output, by default without the limiter: integer output would be dithered and delayed by
+  // the limiter's look-ahead, and tests read this output sample by sample. With the limiter it
+  // gives what the device plays.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+                               ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE, 0};
   return OpenAlBackend::Open(device, attributes, voices, true, frequency, render);
 }
 

@@ -23,6 +23,8 @@ void ParticleSystem::OnCreate() {
   rng_ = NextSeed();
   if (!material) material = Material::Create("Particles/Alpha");
   EnsureStorage();
+  // Play and Stop list the system (and its children) here; the first play must not allocate.
+  family_.reserve(4);
 }
 
 void ParticleSystem::OnEnable() {

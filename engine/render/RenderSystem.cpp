@@ -324,14 +324,27 @@ void RenderSystem::DrawParticles(Camera& camera, GpuDevice& device) {
     if (Shader::GetGlobalFloat(TurnAmountId()) == 0.f && !frustum.Intersects(b.center, b.extents)) continue;
     particleOrder_.emplace_back(z, p);
   }
-  std::sort(particleOrder_.begin(), particleOrder_.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [z, p] : particleOrder_) {
+  // Far to near, additive systems after the blended ones: adding light does not depend on order, so
+  // neighbours that share a material go out as one draw.
+  auto additive = [](const ParticleSystem* p) {
+    const Shader* shader = p->material->GetShader();
+    return shader && shader->Desc().blend == BlendMode::Additive;
+  };
+  std::sort(particleOrder_.begin(), particleOrder_.end(), [&](const auto& a, const auto& b) {
+    const bool aa = additive(a.second), ba = additive(b.second);
+    if (aa != ba) return ba;
+    return a.first > b.first;
+  });
+  for (size_t i = 0; i < particleOrder_.size();) {
+    const Material& material = *particleOrder_[i].second->material;
     particles_.clear();
-    p->FillInstances(particles_);
-    device.DrawParticles(*p->material, nullptr, p->material->Variant(), particles_.data(),
-                         static_cast<int>(particles_.size()));
-    ++stats_.particleSystemsDrawn;
+    size_t j = i;
+    for (; j < particleOrder_.size() && particleOrder_[j].second->material.get() == &material; ++j) {
+      particleOrder_[j].second->FillInstances(particles_);
+      ++stats_.particleSystemsDrawn;
+    }
+    device.DrawParticles(material, nullptr, material.Variant(), particles_.data(), static_cast<int>(particles_.size()));
+    i = j;
   }
 }
 

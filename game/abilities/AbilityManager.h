@@ -5,10 +5,14 @@
 namespace Korvane {
 
 class Level;
+class AbilityPickup;
+class PlayerVehicle;
 
 class AbilityManager : public Component {
  public:
   virtual void Initialize(Level* /*level*/) {}
+  // Gives the player the ability of a picked-up pickup.
+  virtual void SetAbility(AbilityPickup* /*abilityPickup*/, PlayerVehicle* /*playerVehicle*/) {}
   virtual void TryUpdateAbilityTargets() {}
   virtual void StopAbility() {}
   // A tap on the road: fires the ability that is ready, if any.

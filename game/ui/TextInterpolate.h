@@ -7,6 +7,8 @@ class TextInterpolate {
  public:
   void UpdateText(int displayValue) { value_ = static_cast<float>(displayValue); }
   void UpdateText(float displayValue) { value_ = displayValue; }
+  // Counts the shown value up (or down) to the target.
+  void InterpolateText(int target) { value_ = static_cast<float>(target); }
   float Value() const { return value_; }
 
  private:

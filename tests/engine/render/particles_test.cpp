@@ -119,6 +119,27 @@ TEST_F(Particles, WorldSpaceParticlesStayWhereTheyWereWhenTheEmitterMoves) {
   EXPECT_EQ(Vector3(out[0].positionSize), Vector3(3, 0, 0));
 }
 
+TEST_F(Particles, SystemsSharingAMaterialGoOutAsOneDrawAndOthersApart) {
+  Start(false);
+  MakeCamera(Vector3(0, 0, -10));
+  MaterialPtr alpha = Material::Create("Particles/Alpha"), other = Material::Create("Particles/Alpha");
+  MaterialPtr additive = Material::Create("Particles/Additive");
+  const MaterialPtr materials[] = {alpha, additive, alpha, additive, alpha, other};
+  float z = 0;
+  for (const MaterialPtr& m : materials) {
+    ParticleSystem* p = Make(true);
+    p->material = m;
+    p->startSpeed = MinMax(0.f);
+    p->Object().SetPosition(Vector3(0, 0, z += 1.f));
+    p->Play();
+  }
+  Frames(1);
+  EXPECT_EQ(render->Stats().particleSystemsDrawn, 6);
+  // Far to near the blended ones are other, alpha, alpha, alpha (one run), then the additive pair.
+  EXPECT_EQ(render->Stats().draw.drawCalls, 3);
+  EXPECT_EQ(render->Stats().draw.instances, 60);
+}
+
 TEST_F(Particles, ParticlesAppearOnScreen) {
   KORVANE_START_GL();
   MakeCamera(Vector3(0, 0, -10));
