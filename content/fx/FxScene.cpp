@@ -1,5 +1,7 @@
 #include "content/fx/FxScene.h"
 
+#include "content/fx/FxTemplates.h"
+#include "content/fx/Music.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
@@ -16,7 +18,7 @@ SoundManager& GameSoundManager() {
 }
 
 void BuildFxScene(GameSceneParts& parts) {
-  parts.level->AddComponent<ParticlesManager>();
+  FxTemplates::Assign(*parts.level->AddComponent<ParticlesManager>());
   parts.level->AddComponent<RuntimeLightmapManager>();
   auto* sfx = parts.level->AddComponent<AudioSource>();
   sfx->SetOutputGroup(AudioGroup::SFX);
@@ -25,6 +27,7 @@ void BuildFxScene(GameSceneParts& parts) {
 
 void BuildFxPersistentScene(PersistentSceneParts& parts) {
   if (parts.globalInfo) parts.globalInfo->audioManager = &GameSoundManager();
+  Music::AddMusicPlayer(parts.world);
 }
 
 }  // namespace Korvane::Content

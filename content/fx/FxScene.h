@@ -1,5 +1,6 @@
-// The effects' part of the scenes: particles, lightmaps and the pickup sounds' source on the level
-// object; the game's sound manager on the saved game's object in the persistent scene.
+// The effects' part of the scenes: the effect pools with their templates, lightmaps and the pickup
+// sounds' source on the level object; the game's sound manager on the saved game's object and the
+// music in the persistent scene.
 #pragma once
 
 namespace Korvane {

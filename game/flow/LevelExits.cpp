@@ -49,6 +49,8 @@ Routine LevelManager::Retry() {
     info->lastLevelCollectedCash += attemptCash;
     info->lastLevelCollectedGold += attemptGold;
   }
+  stats_.finishedAttemptsScore += attemptScore;
+  stats_.bestFinishedAttemptScore = std::max(stats_.bestFinishedAttemptScore, attemptScore);
   attemptGold = 0;
   attemptScore = 0;
   attemptDistanceTraveled_ = 0;

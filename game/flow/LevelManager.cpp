@@ -93,6 +93,7 @@ Routine LevelManager::StartLevel() {
   if (abilityManager_) abilityManager_->Initialize(level_);
   if (particlesManager_) particlesManager_->Initialize();
   if (lightmapManager_) lightmapManager_->FindAndAssignLightmaps();
+  SubscribeNudge();
   NextPhase(false);
   SetTurnAmount(currentPhase_->GetCurrentWorldTurn().BendAmount());
   StartRoutine(WorldBendRoutine());

@@ -7,9 +7,11 @@
 // task; generate the next road when the current one has been passed; advance the phase timer
 // (a frame that changes phase ends there); every 10th frame run the spawn checks.
 #pragma once
+#include <algorithm>
 #include <array>
 
 #include "engine/scene/Component.h"
+#include "game/fx/ParticlesManager.h"
 #include "game/road/Lane.h"
 #include "game/road/MainLanes.h"
 
@@ -29,6 +31,9 @@ class PlayerVehicle;
 class AudioSource;
 class ValuablePickup;
 class AbilityPickup;
+class LaneBlock;
+class Obstacle;
+class Wheel;
 namespace Data {
 class LevelData;
 }
@@ -55,6 +60,18 @@ class LevelManager : public Component {
   static constexpr float RETRY_FADE_TIME = 1.f;
   static constexpr int CASH_PICKUP_SCORE = 50;   // score for each cash valuable collected
   static constexpr int GOLD_PICKUP_SCORE = 250;  // score for each gold valuable collected
+  static constexpr int ROCKET_HIT_SCORE = 250;
+  static constexpr int FORCE_FIELD_HIT_SCORE = 250;  // the first knock-out of each thing the field touches
+  static constexpr int NUDGE_SCORE = 150;
+  static constexpr int LANE_BLOCK_PENALTY = 100;     // never below 0
+  static constexpr int DROP_OBSTACLE_PENALTY = 100;  // never below 0
+  // A nudge slows the game to a quarter, the effects' pitch with it, for 1.5 s of real, unpaused time.
+  static constexpr float SLOW_MOTION_TIME_SCALE = 0.25f;
+  static constexpr float SLOW_MOTION_SFX_PITCH = 0.25f;
+  static constexpr float SLOW_MOTION_DURATION = 1.5f;
+  static constexpr float EXPLOSION_DECAL_HEIGHT = 0.025f;  // just above the asphalt
+  static constexpr float DROP_SCATTER_RADIUS = 2.f;          // valuables scattered by a wreck
+  static constexpr float DROP_HEIGHT = 1.f;
 
   // The main lanes, index 0..4 = lane numbers 1..5 (kept by the road's facts).
   static std::array<Lane, MAIN_LANE_COUNT>& Lanes() { return MainLanes::Lanes(); }
@@ -97,10 +114,38 @@ class LevelManager : public Component {
   void OnUpdate() override;
 
   void OnRoadVehicleCrashed(RoadVehicle* vehicle);
-  // The reward handlers (LevelRewards.cpp).
+  void GameManager_OnPlayPauseEvent(bool mode);
+
+  // The reward handlers (LevelRewards.cpp): the road's events turned into score, cash, gold,
+  // tasks and effects.
+  void OnVehicleBodyCollsion(Vector3 worldPosition);
   void OnValuablePickedUp(ValuablePickup* valuable);
   void OnAbilityPickedUp(AbilityPickup* abilityPickup);
-  void GameManager_OnPlayPauseEvent(bool mode);
+  void OnRocketHit(Vector3 position);
+  void OnForceFieldHit(bool initialHit);
+  void OnPlayerNudgeEffect();
+  void ValuableDrop_OnDropRequest(Vector3 position, int count, const Korvane::Template* tpl);
+  void SpawnWheelSparks(Wheel* wheel);
+  void SpawnTyreBustParticles(Vector3 position);
+  void OnLaneBlockHitByVehicle(LaneBlock* laneBlock, bool isPlayer);
+  void OnDropObstacleHitVehicle(bool hitPlayerVehicle, Obstacle* obstacle);
+  // Starts the slow-time routine unless one runs; a nudge during it adds score but no time.
+  void SlowMotionEffect(bool shakeCamera);
+  bool SlowMotionRunning() const { return slowMotionRunning_; }
+
+  // Over the whole level run: the score of every finished attempt, the best of them, and what the
+  // road's events did.
+  struct RunStats {
+    int finishedAttemptsScore = 0;
+    int bestFinishedAttemptScore = 0;
+    int nudges = 0;
+    int slowMotions = 0;
+    int tyreBursts = 0;
+    int dropsSpawned = 0;
+  };
+  const RunStats& Stats() const { return stats_; }
+  int RunScore() const { return stats_.finishedAttemptsScore + attemptScore; }
+  int BestAttemptScore() const { return std::max(stats_.bestFinishedAttemptScore, attemptScore); }
 
   // The next phase in order (wrapping to the first), or a random one.
   void NextPhase(bool random);
@@ -116,6 +161,13 @@ class LevelManager : public Component {
   // LevelRewards.cpp: every reward event the level listens to, added and removed together.
   void SubscribeRewardEvents();
   void UnsubscribeRewardEvents();
+  // Once the player's vehicle exists: its nudges slow the game down.
+  void SubscribeNudge();
+  Routine SlowTime();
+  void EndSlowMotion();
+  // attemptScore changed by delta, never below 0, and the score HUD shows it.
+  void ChangeScore(int delta);
+  void PlayEffect(FxPool pool, const Vector3& position);
   Routine StartLevel();
   Routine Retry();
   Routine LevelEnd();
@@ -140,6 +192,10 @@ class LevelManager : public Component {
   bool retrying_ = false;
   bool leaving_ = false;
   int phaseChangeCount_ = 0;
+  RoutineHandle slowEffect_;
+  bool slowMotionRunning_ = false;
+  Korvane::PlayerVehicle* nudgeSource_ = nullptr;  // whose nudge event OnPlayerNudgeEffect listens to
+  RunStats stats_;
 };
 
 }  // namespace Korvane::Management

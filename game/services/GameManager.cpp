@@ -42,13 +42,16 @@ OnPlayPuase& GameManager::OnPlayPauseEvent() {
   return event;
 }
 
+// The first use may come before the persistent scene exists: look again while nothing was found.
 GlobalGameInfo* GameManager::GlobalInfo() {
   EnsureInitialized();
+  if (!S().globalInfo) GetPersistantManagers();
   return S().globalInfo;
 }
 
 Management::SceneLoadManager* GameManager::SceneLoadManager() {
   EnsureInitialized();
+  if (!S().sceneLoadManager) GetPersistantManagers();
   return S().sceneLoadManager;
 }
 
