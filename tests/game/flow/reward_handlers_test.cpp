@@ -16,6 +16,7 @@
 #include "game/laneobjects/Pickup.h"
 #include "game/laneobjects/PickupInfo.h"
 #include "game/laneobjects/ValuableDrop.h"
+#include "game/level/SpawnInfo.h"
 #include "game/progression/Task.h"
 #include "game/services/SceneLoadManager.h"
 #include "game/vehicles/Wheel.h"
@@ -39,6 +40,7 @@ class Rewards : public RunLoop {
  protected:
   void SetUp() override {
     RunLoop::SetUp();
+    Configure();
     buildExtras = [this](World& w) {
       effects = w.FindObjectOfType<ParticlesManager>();
       FxTemplates::Assign(*effects);
@@ -52,6 +54,8 @@ class Rewards : public RunLoop {
     gold.value = 3;
     gold.payType = PayType::Gold;
   }
+  // Before the level starts.
+  virtual void Configure() {}
 
  public:
   PlayerVehicle* Car() const { return Player(); }
@@ -168,10 +172,43 @@ TEST_F(Rewards, ExhaustedPoolsSkipTheirEffectsSilently) {
   EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
-TEST_F(Rewards, ADropRequestSpawnsWhatThePoolHasAndNoMore) {
-  // The probe road has no valuable pool: nothing spawns, nothing breaks.
-  ValuableDrop::OnDropRequest().Raise(Vector3(0, 0, 40), 5, nullptr);
-  EXPECT_EQ(manager->Stats().dropsSpawned, 0);
+class Drops : public Rewards {
+ protected:
+  void Configure() override {
+    dropInfo.templateObject = &DropTemplate();
+    dropInfo.overridePoolSize = true;
+    dropInfo.poolSize = 3;
+    t.level.valuables = {&dropInfo};
+    t.level.valuableSpawnChance = 1;  // the probe road places none itself
+  }
+  static const Template& DropTemplate() {
+    static ValuablePickupInfo info;
+    static const Template tpl("DroppedCash",
+                              [](SceneObject& root) { root.AddComponent<ValuablePickup>()->info = &info; });
+    return tpl;
+  }
+  ValuablePickupSpawnInfo dropInfo;
+};
+
+TEST_F(Drops, FiveAskedForWithThreeFreeSpawnThreeScatteredAroundTheWreck) {
+  Pool<ValuablePickup>* pool = modules->ValuablePickupPool();
+  ASSERT_NE(pool, nullptr);
+  const Vector3 wreck(4.5f, 0.3f, 60);
+  ValuableDrop::OnDropRequest().Raise(wreck, 5, &DropTemplate());
+  EXPECT_EQ(manager->Stats().dropsSpawned, 3);
+  int out = 0;
+  for (int i = 0; i < pool->PoolObjectCount; ++i) {
+    ValuablePickup* v = (*pool)[i];
+    if (!v || !v->IsActive()) continue;
+    ++out;
+    const Vector3 p = v->Object().Position();
+    EXPECT_FLOAT_EQ(p.y, wreck.y + Management::LevelManager::DROP_HEIGHT);
+    EXPECT_LE(Math::Magnitude(Vector3(p.x - wreck.x, 0, p.z - wreck.z)),
+              Management::LevelManager::DROP_SCATTER_RADIUS + 1e-4f);
+  }
+  EXPECT_EQ(out, 3);
+  ValuableDrop::OnDropRequest().Raise(wreck, 2, nullptr);  // a template the pool does not hold
+  EXPECT_EQ(manager->Stats().dropsSpawned, 3);
 }
 
 TEST_F(Rewards, WheelSparksRequestedByTheDamageModelGoToThatWheel) {
