@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/damage/DamageTrigger.h"
+#include "game/laneobjects/GhostColliders.h"
 #include "game/progression/Task.h"
 #include "game/savedata/VisualDamage.h"
 #include "tests/game/vehicles/DriveTestKit.h"
@@ -47,6 +48,7 @@ class Nudges : public DriveTestKit::DriveWorld {
     area->AddComponent<BoxCollider>()->SetSize(Vector3(1.9f, 1.4f, 4.2f));
     auto* trigger = area->AddComponent<DamageTrigger>();
     damage->bodytriggers.push_back(trigger);
+    o->AddComponent<GhostColliders>();
     auto* vehicle = o->AddComponent<TestCar>();
     vehicle->canNudge = canNudge;
     vehicle->Despawn();
@@ -78,6 +80,7 @@ TEST_F(Nudges, ACarInTheNextLaneIsPickedTouchedOnceAndFlungAside) {
   EXPECT_FALSE(status->VisualDamage().IsDamaged());
   EXPECT_TRUE(other->Crashed());
   EXPECT_GT(other->Rigidbody()->Velocity().x, 10.f) << "knocked to the right";
+  EXPECT_TRUE(other->Object().GetComponent<GhostColliders>()->Ghosted()) << "flung through the traffic, not into it";
 }
 
 TEST_F(Nudges, OnlyCarsOfOtherMainLanesThatAllowItAreTargets) {
