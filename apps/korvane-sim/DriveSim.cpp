@@ -100,6 +100,8 @@ bool DriveSim::ParseArg(int argc, char** argv, int& i) {
 
 bool DriveSim::Begin(World& world) {
   world_ = &world;
+  // The host comes first: whichever step below fails, the world still ends the drive before it goes.
+  world.CreateObject("DriveSim")->AddComponent<Host>()->drive = this;
   Screen::SetSize(width_, height_);
   if (!PhysicsWorld::Of(world)) physics_ = std::make_unique<PhysicsWorld>(world);
   input_ = std::make_unique<InputSystem>();
@@ -123,7 +125,6 @@ bool DriveSim::Begin(World& world) {
   }
   if (bot_) botState_ = std::make_unique<Bot>(seed_);
   world.AddSystem(this);
-  world.CreateObject("DriveSim")->AddComponent<Host>()->drive = this;
   return true;
 }
 

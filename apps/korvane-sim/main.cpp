@@ -1,7 +1,9 @@
 // korvane-sim: runs the game's frame loop headless with a fixed simulated frame time and prints a summary.
 // The headless runner, the screenshot, the benchmark and the game's start-up are the sim's own; every
 // other part registers itself in SimRegistry from its own file.
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,14 +20,44 @@
 #include "engine/time/Time.h"
 
 namespace {
+constexpr double MIN_SECONDS = 1e-6;
+constexpr double MAX_SECONDS = 365.0 * 24 * 3600;
+constexpr double MAX_TIME_SCALE = 100;
+constexpr double MIN_FRAME_RATE = 10;
+constexpr double MAX_FRAME_RATE = 1000;
+
 void Usage(const Korvane::Sim::SimRegistry& registry) {
   std::string parts;
   for (const std::string& u : registry.Usage()) parts += " " + u;
   std::fprintf(stderr,
-               "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--json]\n"
+               "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--frame-rate N] [--json]\n"
                "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
                "                   [--bench] [--no-game]%s\n",
                registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
+}
+// Numbers from the command line are taken whole or refused: a typo must not run a different test.
+bool ParseSeed(const char* text, uint64_t& out) {
+  if (!text || !*text || *text == '-' || *text == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseNumber(const char* text, double low, double high, double& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(v) || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+[[noreturn]] void Refuse(const std::string& option, const char* value, const char* expected) {
+  std::fprintf(stderr, "korvane-sim: %s wants %s, not \"%s\"\n", option.c_str(), expected, value ? value : "");
+  std::exit(2);
 }
 }  // namespace
 
@@ -42,6 +74,7 @@ int main(int argc, char** argv) {
   registry.CreateParts();
   registry.Prescan(argc, argv);
   bool secondsGiven = false;
+  int frameRate = 60;
   for (int i = 1; i < argc; ++i) {
     if (screenshot.ParseArg(argc, argv, i) || game.ParseArg(argc, argv, i)) continue;
     if (registry.ParseArg(argc, argv, i) || bench.ParseArg(argc, argv, i)) continue;
@@ -53,9 +86,25 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--seed") seed = std::strtoull(next(), nullptr, 10);
-    else if (a == "--seconds") seconds = std::strtod(next(), nullptr), secondsGiven = true;
-    else if (a == "--time-scale") timeScale = std::strtof(next(), nullptr);
+    if (a == "--seed") {
+      const char* v = next();
+      if (!ParseSeed(v, seed)) Refuse(a, v, "a whole number from 0");
+    } else if (a == "--seconds") {
+      const char* v = next();
+      if (!ParseNumber(v, MIN_SECONDS, MAX_SECONDS, seconds)) Refuse(a, v, "seconds above 0, at most a year");
+      secondsGiven = true;
+    } else if (a == "--time-scale") {
+      const char* v = next();
+      double scale = 1;
+      if (!ParseNumber(v, 0, MAX_TIME_SCALE, scale)) Refuse(a, v, "a time scale from 0 to 100");
+      timeScale = static_cast<float>(scale);
+    } else if (a == "--frame-rate") {
+      const char* v = next();
+      double rate = 60;
+      if (!ParseNumber(v, MIN_FRAME_RATE, MAX_FRAME_RATE, rate) || rate != std::floor(rate))
+        Refuse(a, v, "whole frames per second from 10 to 1000");
+      frameRate = static_cast<int>(rate);
+    }
     else if (a == "--json") json = true;
     else if (a == "--help" || a == "-h") {
       Usage(registry);
@@ -82,7 +131,7 @@ int main(int argc, char** argv) {
     Time::SetTimeScale(timeScale);
     if (timeScale > 0) Time::SetFixedDeltaTime(timeScale * Time::DEFAULT_FIXED_STEP);
   }
-  HeadlessRunner runner(world);
+  HeadlessRunner runner(world, 1.f / static_cast<float>(frameRate));
   if (!game.Begin(world)) return 1;
   if (game.Enabled() && !registry.Begin(world)) return 1;
   if (screenshot.Requested() && !screenshot.Begin(world)) return 1;

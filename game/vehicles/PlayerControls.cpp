@@ -1,5 +1,7 @@
 #include "game/vehicles/PlayerControls.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -18,6 +20,11 @@ Vector3 PlayerControls::ScreenMovementToWorld(const Vector2& pixels) const {
   const Vector3 c(static_cast<float>(camera->PixelWidth()) * 0.5f, static_cast<float>(camera->PixelHeight()) * 0.5f,
                   1.f);
   return camera->ScreenToWorldPoint(c + Vector3(pixels, 0.f)) - camera->ScreenToWorldPoint(c);
+}
+
+Vector2 PlayerControls::MovementPerReferenceStep(const Vector2& pixels, float realStep) {
+  const float step = std::max(realStep, SWIPE_SHORTEST_STEP);
+  return pixels * (SWIPE_REFERENCE_STEP / step);
 }
 
 bool PlayerControls::OverInterface(const Touch& touch) const {
@@ -49,7 +56,9 @@ void PlayerControls::HandleTouch(const Touch& touch) {
       break;
     case TouchPhase::Moved: {
       if (touch.fingerId != fingerId || !CanSwipe()) break;
-      const Vector3 w = ScreenMovementToWorld(touch.deltaPosition);
+      // Real time, not game time: slow motion must not make swipes easier.
+      const Vector3 w =
+          ScreenMovementToWorld(MovementPerReferenceStep(touch.deltaPosition, Time::UnscaledDeltaTime()));
       if (w.y > SWIPE_WORLD_DISTANCE) {
         playerVehicle->Jump();
         lastFrameJump = true;

@@ -1,6 +1,8 @@
 // The player's steering: one finger on the road. A swipe sideways changes lane, a swipe upwards
 // jumps, a short tap fires the ready ability. A swipe is judged every frame from that frame's
 // movement alone, turned into world units through the game camera; upwards wins over sideways.
+// The movement is taken per sixtieth of a second of real time, so a gesture acts the same at 30, 60
+// or 120 frames per second.
 // On desktop the mouse is the finger, and the arrow keys, A/D/W and space stand for the touches.
 #pragma once
 #include "engine/scene/Component.h"
@@ -14,7 +16,10 @@ struct Touch;
 
 class PlayerControls : public Component {
  public:
-  static constexpr float SWIPE_WORLD_DISTANCE = 0.05f;  // world units of movement in one frame
+  static constexpr float SWIPE_WORLD_DISTANCE = 0.05f;  // world units of movement in a sixtieth of a second
+  static constexpr float SWIPE_REFERENCE_STEP = 1.f / 60.f;
+  // A frame shorter than this counts as this long: a tiny step must not blow a twitch up into a flick.
+  static constexpr float SWIPE_SHORTEST_STEP = 1.f / 240.f;
 
   float tapTimeRange = 0.2f;              // seconds: the longest touch that counts as a tap
   Korvane::Camera* gameCamera = nullptr;  // turns screen movement into world movement
@@ -28,6 +33,8 @@ class PlayerControls : public Component {
 
   // The world displacement of a movement of `pixels` at the centre of the screen.
   Vector3 ScreenMovementToWorld(const Vector2& pixels) const;
+  // A frame's movement as the movement of a sixtieth of a second, from the frame's real step.
+  static Vector2 MovementPerReferenceStep(const Vector2& pixels, float realStep);
 
   void OnCreate() override;
   void OnUpdate() override;

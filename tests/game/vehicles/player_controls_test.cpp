@@ -101,6 +101,49 @@ TEST_F(Controls, TheThresholdIsAFrameOfMovementPastFiveHundredthsOfAWorldUnit) {
   }
 }
 
+// The same gesture in real time gives the same result at any frame rate: at 30 fps a frame holds twice
+// the movement of a 60 fps frame, at 120 fps half of it. Speeds are in thresholds per sixtieth of a second.
+TEST_F(Controls, AGestureActsTheSameAtThirtySixtyAndAHundredAndTwentyFramesASecond) {
+  struct Case {
+    int fps;
+    float speed;
+    bool turns;
+  };
+  const Case cases[] = {
+      {30, 0.9f, false}, {30, 1.1f, true},  {60, 0.9f, false},
+      {60, 1.1f, true},  {120, 0.9f, false}, {120, 1.1f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps at " << c.speed);
+    SpawnInLane(3, 35);
+    Frame();
+    const float step = 1.f / static_cast<float>(c.fps);
+    Vector2 at(270, 300);
+    input->InjectBegan(0, at);
+    world->Frame(step);
+    // A tenth of a second of steady movement, then the finger lifts.
+    const int frames = c.fps / 10;
+    const Vector2 perFrame(c.speed * threshold * (static_cast<float>(60) / static_cast<float>(c.fps)), 0);
+    bool turned = false;
+    for (int i = 0; i < frames; ++i) {
+      at += perFrame;
+      input->InjectMoved(0, at);
+      world->Frame(step);
+      turned = turned || CarAnimator().GetInteger("Direction") == 1;
+    }
+    EXPECT_EQ(turned, c.turns);
+    input->InjectEnded(0, at);
+    ASSERT_TRUE(RunUntil([&] { return !car->IsTurningOrJumping(); }));
+  }
+}
+
+TEST(SwipeMovement, AVeryShortFrameCannotBlowATwitchUpIntoAFlick) {
+  // 2 px in a thousandth of a second is judged as if the frame had lasted the shortest step.
+  const Vector2 twitch = PlayerControls::MovementPerReferenceStep(Vector2(2, 0), 0.001f);
+  EXPECT_FLOAT_EQ(twitch.x, 2.f * PlayerControls::SWIPE_REFERENCE_STEP / PlayerControls::SWIPE_SHORTEST_STEP);
+  EXPECT_FLOAT_EQ(PlayerControls::MovementPerReferenceStep(Vector2(0, 40), 1.f / 60.f).y, 40.f);
+}
+
 TEST_F(Controls, UpwardsWinsOverSidewaysAndNeitherActsWhileJumping) {
   // Up by a little more than the threshold and sideways by far more: the world movement upwards
   // is smaller than on screen (the camera looks down), so go well past it.
