@@ -31,22 +31,34 @@ bool PauseUI::IsShown() const { return canvas && canvas->IsShown(); }
 
 void PauseUI::OnApplicationPause(bool paused) {
   // Coming back does nothing: the screen stays until the player resumes.
-  if (paused) PauseAndSave();
+  if (paused) PauseAndSave(true);
 }
 
 void PauseUI::OnUpdate() {
+  if (savePending) {
+    savePending = false;
+    Save();
+  }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
   if (IsShown())
     Hide();
   else
-    PauseAndSave();
+    PauseAndSave(false);
 }
 
-void PauseUI::PauseAndSave() {
+void PauseUI::PauseAndSave(bool saveNow) {
   // While an advert plays, going to the background neither pauses nor saves.
   if (!GameManager::AllowPause()) return;
   if (canvas) canvas->Show();
   GameManager::Pause();
+  // Going to the background saves at once: the system may stop the process next. A pause by the
+  // player saves on the next frame, so the panel shows on the frame the picture stops, not after the
+  // disk has flushed.
+  savePending = !saveNow;
+  if (saveNow) Save();
+}
+
+void PauseUI::Save() {
   if (auto* info = GameManager::GlobalInfo()) info->SaveGameData();
 }
 

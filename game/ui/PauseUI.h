@@ -24,8 +24,10 @@ class PauseUI : public Component {
   bool (*settingsPopupShowing)() = nullptr;
 
  private:
-  void PauseAndSave();
+  void PauseAndSave(bool saveNow);
+  void Save();
   Canvas* canvas = nullptr;
+  bool savePending = false;
 };
 
 }  // namespace Korvane

@@ -90,8 +90,11 @@ TEST_F(PauseScreen, EscapeTogglesAndASettingsPopupKeepsTheGamePaused) {
   input.Key(KeyCode::Escape, true);
   world->Frame(1.f / 60);
   input.Key(KeyCode::Escape, false);
+  // The panel is up on the frame the game pauses; the save follows on the next frame, once it is drawn.
   EXPECT_TRUE(pause->IsShown());
   EXPECT_TRUE(GameManager::IsPaused());
+  EXPECT_FALSE(fs::exists(SavePath()));
+  world->Frame(1.f / 60);
   EXPECT_TRUE(fs::exists(SavePath()));
   static bool popupOpen = true;
   pause->settingsPopupShowing = [] { return popupOpen; };
