@@ -5,11 +5,14 @@
 namespace Korvane::Content {
 
 struct CameraRigSettings {
-  float fieldOfView = 66.f;  // vertical, degrees: the five lanes fill the portrait screen
-  float pitch = 15.f;        // degrees down towards the road
-  float farClip = 260.f;
-  float offsetY = 7.4f;  // rig above and behind the followed position: the car in the lower third
-  float offsetZ = -10.f;
+  // High and well behind, so that in portrait (9:16 down to 9:19.5) the car in an outer lane, a car
+  // in the lane beside it, and the car mid-change while the rig's x still lags (up to about 4.7 m
+  // with its 0.3 s smoothing) are all whole on the screen; the car sits in the lower third.
+  float fieldOfView = 62.f;  // vertical, degrees
+  float pitch = 12.f;        // degrees down towards the road
+  float farClip = 270.f;
+  float offsetY = 12.7f;  // rig above and behind the followed position
+  float offsetZ = -22.75f;
 };
 
 struct GameSceneSettings {

@@ -2,6 +2,7 @@
 // speed it up, a crash ends the attempt and a retry starts the next; and a run replays exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -15,11 +16,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataPath.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
 #include "game/road/Lane.h"
+#include "game/road/MainLanes.h"
 #include "game/savedata/VehicleStatus.h"
 #include "game/services/GameManager.h"
 #include "game/services/LevelSelection.h"
@@ -191,6 +195,68 @@ TEST_F(GameScene, TheSameSeedAndTouchesGiveTheSameRunFrameForFrame) {
   int laneChanges = 0;
   for (size_t i = 1; i < first.size(); ++i) laneChanges += first[i].lane != first[i - 1].lane;
   EXPECT_GE(laneChanges, 2) << "the run steered";
+}
+
+}  // namespace
+}  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+// Whether every corner of a box lies inside the camera's view.
+bool OnScreen(const Camera& camera, const Bounds& box) {
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner(i & 1 ? box.Max().x : box.Min().x, i & 2 ? box.Max().y : box.Min().y,
+                         i & 4 ? box.Max().z : box.Min().z);
+    const Vector3 v = camera.WorldToViewportPoint(corner);
+    if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return false;
+  }
+  return true;
+}
+
+// Portrait 9:16 and the taller 9:19.5 of many phones: the car is whole on the screen before, during and
+// after each change out to lane 1 and across to lane 5 (the rig's x lags it), and once in lane 1 or 5,
+// so is a car beside it one lane in.
+TEST_F(GameScene, TheCarInEitherOuterLaneAndACarBesideItStayWholeOnScreen) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{540, 960}, Size{390, 844}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    Screen::SetSize(size.width, size.height);
+    Stop();
+    Start(1);
+    ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+    PlayerVehicle* car = Car();
+    const Camera& camera = *manager->helicopter->gameCamera;
+    int checked = 0;
+    auto drive = [&](int toLane) {
+      for (int frame = 0; frame < 150 && !car->Crashed(); ++frame) {
+        if (!car->IsTurningOrJumping() && car->Lane()->Number() != toLane) {
+          if (car->Lane()->Number() < toLane)
+            car->TryTurnRight();
+          else
+            car->TryTurnLeft();
+        }
+        Frame();
+        const Bounds box = car->Renderer()->GetBounds();
+        ASSERT_TRUE(OnScreen(camera, box)) << "car at x " << box.center.x << ", frame " << frame;
+        const int lane = car->Lane()->Number();
+        if (!car->IsTurning() && (lane == 1 || lane == MainLanes::COUNT)) {
+          Bounds beside = box;
+          beside.center.x -= std::copysign(MainLanes::SPACING, box.center.x);
+          EXPECT_TRUE(OnScreen(camera, beside)) << "the car beside, at x " << beside.center.x;
+        }
+        ++checked;
+      }
+    };
+    drive(1);
+    drive(5);
+    EXPECT_FALSE(car->Crashed());
+    EXPECT_EQ(car->Lane()->Number(), 5);
+    EXPECT_GT(checked, 200);
+  }
+  Screen::SetSize(540, 960);
 }
 
 }  // namespace
