@@ -48,6 +48,11 @@ inline constexpr float MARK_HEIGHT = 0.015f;      // markings lie this far above
 inline constexpr float KERB_HEIGHT = 0.18f;
 inline constexpr float KERB_WIDTH = 0.35f;
 inline constexpr float SIDE_REACH = 70.f;          // ground beyond the road reaches this far out
+// The invisible walls that keep a wreck beside the road: from the kerb's outer edge, tall enough that a
+// tumbling car does not vault them.
+inline constexpr float VERGE_WALL_X = ROAD_HALF_WIDTH + KERB_WIDTH;
+inline constexpr float VERGE_WALL_THICKNESS = 1.f;
+inline constexpr float VERGE_WALL_HEIGHT = 4.f;
 inline constexpr float CROSSING_REACH = 130.f;     // crossing roads and rails run this far to either side
 
 inline constexpr float CITY_LENGTH = 96.f;

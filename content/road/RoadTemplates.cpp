@@ -51,9 +51,25 @@ T* MakeModule(SceneObject& root, const MeshPtr& ground, float length, float boun
   module->laneCount = laneCount;
   module->bounds = Bounds(Vector3(0), Vector3(boundsWidth, BOUNDS_HEIGHT, length));
   AddMesh(root, ground, RoadAssets::Get().world);
-  AddFloor(root, "Floor", Vector3(0, -0.5f, 0), Vector3(2 * ROAD_HALF_WIDTH, 1, length));
+  // The floor reaches as far as the ground is drawn, so nothing flung off the road falls through it.
+  AddFloor(root, "Floor", Vector3(0, -0.5f, 0), Vector3(2 * SIDE_REACH, 1, length));
   return module;
 }
+
+// Walls along both edges of the main road, just past the kerb, from z0 to z1: a wrecked car flung
+// sideways comes to rest beside the road, where the camera still sees it. They are on the floor
+// layer, so no car crashes on them and a car driving its lanes never reaches them.
+void AddVergeWalls(SceneObject& root, float z0, float z1) {
+  if (z1 <= z0) return;
+  for (float side : {1.f, -1.f}) {
+    SceneObject* wall = root.GetWorld().CreateObject("VergeWall", &root);
+    wall->SetLayer(Layer("Floor"));
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->SetCenter(Vector3(side * (VERGE_WALL_X + VERGE_WALL_THICKNESS / 2), VERGE_WALL_HEIGHT / 2, (z0 + z1) / 2));
+    box->SetSize(Vector3(VERGE_WALL_THICKNESS, VERGE_WALL_HEIGHT, z1 - z0));
+  }
+}
+
 
 // A prop built for the right-hand side; on the left it is turned to face the road as well.
 ModuleObject* AddProp(Module& module, const MeshPtr& mesh, const Vector3& position, float yaw, const char* layer) {
@@ -105,6 +121,7 @@ void BuildCityAvenue(SceneObject& root) {
   const int copy = copies++;
   const auto& a = RoadAssets::Get();
   Main* m = MakeModule<Main>(root, a.cityMain, CITY_LENGTH, MAIN_BOUNDS_WIDTH);
+  AddVergeWalls(root, -CITY_LENGTH / 2, CITY_LENGTH / 2);
   const float h = CITY_LENGTH / 2;
   for (float z = -h + 12.f; z < h; z += 24.f) AddSidePair(*m, a.streetLamp, a.streetLamp, 12.4f, PAVEMENT_TOP, z, "BackgroundLow");
   for (float z = -h + 6.f; z < h; z += 12.f) AddSidePair(*m, a.treeRound, a.treeRound, 17.75f, 0, z, "BackgroundLow");
@@ -120,6 +137,7 @@ void BuildCityCap(SceneObject& root, bool end) {
   const int copy = copies++;
   const auto& a = RoadAssets::Get();
   MainCap* m = MakeModule<MainCap>(root, end ? a.cityEndCap : a.cityStartCap, CAP_LENGTH, MAIN_BOUNDS_WIDTH);
+  AddVergeWalls(root, -CAP_LENGTH / 2, CAP_LENGTH / 2);
   // Props keep to the half away from the crossing, so its corner stays open.
   const float s = end ? -1.f : 1.f;
   for (float z : {4.f, 16.f}) AddSidePair(*m, a.streetLamp, a.streetLamp, 12.4f, PAVEMENT_TOP, s * z, "BackgroundLow");
@@ -144,6 +162,7 @@ void BuildHighway(SceneObject& root) {
   const int copy = copies++;
   const auto& a = RoadAssets::Get();
   Main* m = MakeModule<Main>(root, a.highwayMain, HIGHWAY_LENGTH, MAIN_BOUNDS_WIDTH);
+  AddVergeWalls(root, -HIGHWAY_LENGTH / 2, HIGHWAY_LENGTH / 2);
   Verges(*m, HIGHWAY_LENGTH, 4.f, 10.f);
   for (int k = 0; k < 2; ++k) {
     const bool rightSide = (copy + k) % 2 == 0;
@@ -155,6 +174,7 @@ void BuildHighway(SceneObject& root) {
 void BuildHighwayCap(SceneObject& root, bool end) {
   MainCap* m = MakeModule<MainCap>(root, end ? RoadAssets::Get().highwayEndCap : RoadAssets::Get().highwayStartCap,
                                    CAP_LENGTH, MAIN_BOUNDS_WIDTH);
+  AddVergeWalls(root, -CAP_LENGTH / 2, CAP_LENGTH / 2);
   Verges(*m, CAP_LENGTH, end ? 3.f : 8.f, 12.f);
 }
 
@@ -166,6 +186,8 @@ void BuildJunction(SceneObject& root, int lanes) {
   Junction* j = MakeModule<Junction>(root, a.junction[static_cast<size_t>(lanes)], length, CROSSING_BOUNDS_WIDTH, lanes);
   const float hw = LANE_WIDTH * static_cast<float>(lanes) / 2;
   AddFloor(root, "CrossingFloor", Vector3(0, -0.5f, 0), Vector3(2 * CROSSING_REACH, 1, 2 * hw));
+  // Across the crossing road too: its traffic and trains are kinematic and drive through.
+  AddVergeWalls(root, -length / 2, length / 2);
   for (float sz : {1.f, -1.f})
     for (float sx : {1.f, -1.f}) AddTrafficLight(*j, Vector3(sx * 12.5f, PAVEMENT_TOP, sz * (hw + 0.9f)));
   // Shops line the crossing road, fronts turned towards it.
@@ -182,6 +204,7 @@ void BuildRailway(SceneObject& root) {
   Railway* r = MakeModule<Railway>(root, a.railway, RoadAssets::RailwayLength(), CROSSING_BOUNDS_WIDTH,
                                    RoadAssets::RAILWAY_TRACKS);
   AddFloor(root, "CrossingFloor", Vector3(0, -0.5f, 0), Vector3(2 * CROSSING_REACH, 1, 2 * hw));
+  AddVergeWalls(root, -RoadAssets::RailwayLength() / 2, RoadAssets::RailwayLength() / 2);
   r->leftLight = AddRailwayLight(*r, a.railwayLightLeft, Vector3(-13.2f, 0, -(hw + 1.2f)));
   r->rightLight = AddRailwayLight(*r, a.railwayLightRight, Vector3(13.2f, 0, -(hw + 1.2f)));
   AddSidePair(*r, a.treeTall, a.treeRound, 24.f, 0, -(hw + 3.5f), "BackgroundLow");

@@ -261,3 +261,45 @@ TEST_F(GameScene, TheCarInEitherOuterLaneAndACarBesideItStayWholeOnScreen) {
 
 }  // namespace
 }  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+// A wreck flung sideways off any lane, fast and tumbling, comes to rest on the ground beside the road
+// (never through it, never out past the verges) and in the camera's view.
+TEST_F(GameScene, AWreckFlungSidewaysRestsBesideTheRoadInView) {
+  struct Fling {
+    int lane;
+    float sideways, up, spin;
+  };
+  const Fling flings[] = {{1, -35, 4, 6}, {1, 35, 6, -8}, {3, -40, 8, 10}, {3, 40, 2, -4},
+                          {5, 35, 5, -6}, {5, -30, 3, 9}};
+  for (const Fling& f : flings) {
+    SCOPED_TRACE(testing::Message() << "lane " << f.lane << ", " << f.sideways << " m/s sideways");
+    Stop();
+    Start(1);
+    ASSERT_TRUE(RunUntil([&] { return !manager->InitializingLevel(); }));
+    PlayerVehicle* car = Car();
+    for (int guard = 0; guard < 6 && car->Lane()->Number() != f.lane; ++guard) {
+      if (car->Lane()->Number() < f.lane)
+        car->TryTurnRight();
+      else
+        car->TryTurnLeft();
+      ASSERT_TRUE(RunUntil([&] { return !car->IsTurningOrJumping(); }, 120));
+    }
+    ASSERT_EQ(car->Lane()->Number(), f.lane);
+    car->Crash(false);
+    car->Rigidbody()->SetVelocity(Vector3(f.sideways, f.up, 20));
+    car->Rigidbody()->SetAngularVelocity(Vector3(f.spin, f.spin * 0.5f, f.spin));
+    Frame(240);
+    const Vector3 at = car->Object().Position();
+    EXPECT_GT(at.y, -0.5f) << "on the ground, not through it";
+    EXPECT_LT(std::abs(at.x), MainLanes::ROAD_HALF_WIDTH + 1.5f) << "beside the road";
+    const Vector3 v = manager->helicopter->gameCamera->WorldToViewportPoint(at);
+    EXPECT_TRUE(v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)
+        << "in view at " << v.x << ", " << v.y << " (x " << at.x << ")";
+  }
+}
+
+}  // namespace
+}  // namespace Korvane
