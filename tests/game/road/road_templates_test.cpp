@@ -86,17 +86,29 @@ TEST_F(RoadTemplatesTest, EachPieceIsItsModuleAsLongAsItsGroundOnAFloorCollider)
     EXPECT_NEAR(ground.Size().z, m->bounds.Size().z, 1e-3f);
     EXPECT_NEAR(ground.center.z, 0.f, 1e-3f);
 
-    // The floor under its stretch of the main road: five lanes wide, top at height 0.
+    // The floor under its stretch of the main road reaches as far as the ground is drawn, top at height
+    // 0; walls just past both kerbs run its whole length, so a flung wreck stays beside the road.
     std::vector<BoxCollider*> boxes;
     m->Object().GetComponentsInChildren<BoxCollider>(boxes);
     ASSERT_FALSE(boxes.empty());
     bool mainFloor = false;
+    int walls = 0;
     for (BoxCollider* b : boxes) {
       EXPECT_EQ(b->Object().Layer(), floor);
+      if (b->Object().Name() == "VergeWall") {
+        const float inner = std::fabs(b->Center().x) - b->Size().x / 2;
+        EXPECT_NEAR(inner, RoadLook::ROAD_HALF_WIDTH + RoadLook::KERB_WIDTH, 1e-3f);
+        EXPECT_FLOAT_EQ(b->Center().y - b->Size().y / 2, 0.f);
+        EXPECT_NEAR(b->Size().z, m->bounds.Size().z, 1e-3f);
+        ++walls;
+        continue;
+      }
       EXPECT_FLOAT_EQ(b->Center().y + b->Size().y / 2, 0.f);
-      mainFloor = mainFloor || (b->Size().x == 22.5f && std::fabs(b->Size().z - m->bounds.Size().z) < 1e-3f);
+      mainFloor = mainFloor ||
+                  (b->Size().x == 2 * RoadLook::SIDE_REACH && std::fabs(b->Size().z - m->bounds.Size().z) < 1e-3f);
     }
     EXPECT_TRUE(mainFloor);
+    EXPECT_EQ(walls, 2);
 
     if (p.crossingLanes > 0) {
       EXPECT_EQ(m->LaneCount(), p.crossingLanes);
