@@ -6,6 +6,8 @@
 //   Stinger          ignores every hit; its "TyreEffector" collider bursts tyres driving over it
 #pragma once
 #include "engine/core/Event.h"
+#include "game/abilities/IForceFieldListener.h"
+#include "game/abilities/IRocketListener.h"
 #include "game/core/IVehicleHitListner.h"
 #include "game/laneobjects/LaneObject.h"
 
@@ -22,7 +24,7 @@ class SoundGroup;
 class LaneBlock;
 using OnVehicleHitLaneBlock = Event<LaneBlock*, bool>;
 
-class LaneBlock : public LaneObject, public IVehicleHitListner {
+class LaneBlock : public LaneObject, public IVehicleHitListner, public IRocketListener, public IForceFieldListener {
  public:
   // Class-wide: raised when a vehicle knocks a block away, with whether it was the player's car.
   static OnVehicleHitLaneBlock& OnHitByVehicleEvent();
@@ -42,9 +44,9 @@ class LaneBlock : public LaneObject, public IVehicleHitListner {
   bool CauseVehicleCrash() const override { return causeVehicleCrash; }
   // direction: unit vector along the striker's travel.
   void OnHitByVehicle(const Vector3& direction, bool isPlayer) override;
-  virtual void OnRocketHit(const Vector3& position);
+  void OnRocketHit(const Vector3& position) override;
   // initialHit reports whether this contact broke the block.
-  virtual void OnForceFieldHit(const Vector3& position, bool& initialHit);
+  void OnForceFieldHit(const Vector3& position, bool& initialHit) override;
 
   void Spawn(const Vector3& position, const Quaternion& rotation) override;
   void Despawn() override;

@@ -14,27 +14,34 @@ OnDropObstacleHit& Obstacle::OnDropObstacleHitVehicle() {
 
 void Obstacle::OnCreate() { rigidbody = Object().GetComponent<RigidBody>(); }
 
-void Obstacle::OnHitByVehicle(const Vector3& /*direction*/, bool isPlayer) {
-  if (!Object().ActiveSelf()) return;
+void Obstacle::SetIgnoreColliders(const std::vector<Collider*>& ignoreColliders) {
+  if (colliders.empty() || ignoreColliders.empty()) return;
+  for (Collider* own : colliders)
+    for (Collider* other : ignoreColliders)
+      if (own && other) Physics::IgnoreCollision(*own, *other, true);
+}
+
+void Obstacle::Break(bool isPlayer) {
   Object().SetActive(false);
   OnDropObstacleHitVehicle().Raise(isPlayer, this);
 }
 
+void Obstacle::OnHitByVehicle(const Vector3& /*direction*/, bool isPlayer) {
+  if (!Object().ActiveSelf()) return;
+  Break(isPlayer);
+}
+
+// A box broken earlier in the same physics step may still be in that step's contacts: it breaks
+// (and is reported) once, whatever hits it.
 void Obstacle::OnRocketHit(const Vector3& /*position*/) {
-  Object().SetActive(false);
-  OnDropObstacleHitVehicle().Raise(false, this);
+  if (!Object().ActiveSelf()) return;
+  Break(false);
 }
 
 void Obstacle::OnForceFieldHit(const Vector3& /*position*/, bool& initialHit) {
-  Object().SetActive(false);
+  if (!Object().ActiveSelf()) return;
   initialHit = true;
-  OnDropObstacleHitVehicle().Raise(false, this);
-}
-
-void Obstacle::SetIgnoreColliders(const std::vector<Collider*>& ignoreColliders) {
-  for (Collider* own : colliders)
-    for (Collider* other : ignoreColliders)
-      if (own && other) Physics::IgnoreCollision(*own, *other);
+  Break(false);
 }
 
 }  // namespace Korvane

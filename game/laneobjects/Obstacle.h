@@ -1,11 +1,14 @@
-// A box dropped by a cargo-carrying traffic vehicle. It breaks when a vehicle, a rocket or the
-// force field hits it, and every box reports its break through one class-wide event, with whether
-// it was the player's car that hit it, so the run loop can take score and show the break.
+// A box dropped by a traffic vehicle with a loose load: it tumbles off the back, slides back along
+// the road towards the player and breaks when a vehicle, a rocket or the force field hits it. Every
+// break is reported through one class-wide event, with whether the player's car broke it. Whether
+// hitting a box may crash the striker is authored per box; the striking vehicle decides the crash.
 #pragma once
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/abilities/IForceFieldListener.h"
+#include "game/abilities/IRocketListener.h"
 #include "game/core/IVehicleHitListner.h"
 
 namespace Korvane {
@@ -13,37 +16,37 @@ namespace Korvane {
 class Collider;
 class RigidBody;
 class SoundGroup;
-class Obstacle;
 
-// Whether the player's car hit it, and the box.
+class Obstacle;
+// Whether the player's car hit the box, and the box.
 using OnDropObstacleHit = Event<bool, Obstacle*>;
 
-class Obstacle : public Component, public IVehicleHitListner {
+class Obstacle : public Component, public IVehicleHitListner, public IRocketListener, public IForceFieldListener {
  public:
   static OnDropObstacleHit& OnDropObstacleHitVehicle();
 
   // Authored.
   bool causeVehicleCrash = false;
-  const SoundGroup* breakSounds = nullptr;
+  const SoundGroup* breakSounds = nullptr;  // played by the run loop when the box breaks
   std::vector<Collider*> colliders;
 
   bool CauseVehicleCrash() const override { return causeVehicleCrash; }
   const SoundGroup* BreakSounds() const { return breakSounds; }
   RigidBody* Rigidbody() const { return rigidbody; }
 
-  // A box breaks once through vehicles: a hit on a box already put away does nothing.
-  void OnHitByVehicle(const Vector3& direction, bool isPlayer) override;
-  virtual void OnRocketHit(const Vector3& position);
-  // initialHit reports whether this contact broke the box.
-  virtual void OnForceFieldHit(const Vector3& position, bool& initialHit);
-
-  // Contacts between each of the box's colliders and each of these are ignored.
+  // No contacts between any of the box's colliders and any of these; nothing if either list is empty.
   void SetIgnoreColliders(const std::vector<Collider*>& ignoreColliders);
+
+  void OnHitByVehicle(const Vector3& direction, bool isPlayer) override;
+  void OnRocketHit(const Vector3& position) override;
+  void OnForceFieldHit(const Vector3& position, bool& initialHit) override;
 
   void OnCreate() override;
 
- protected:
-  RigidBody* rigidbody = nullptr;  // own, found at creation
+ private:
+  void Break(bool isPlayer);
+
+  RigidBody* rigidbody = nullptr;
 };
 
 }  // namespace Korvane

@@ -2,6 +2,8 @@
 // and halt across one of its lanes as a road block; otherwise they cross the road and leave. The one
 // kind is the police car, with a siren that blinks and wails while it is out.
 #pragma once
+#include "game/abilities/IForceFieldListener.h"
+#include "game/abilities/IRocketListener.h"
 #include "game/savedata/VisualDamage.h"
 #include "game/savedata/VisualSkin.h"
 #include "game/vehicles/RoadVehicle.h"
@@ -15,7 +17,7 @@ class MaterialSwap;
 class Siren;
 class VehicleColorPreset;
 
-class ChaseVehicle : public RoadVehicle {
+class ChaseVehicle : public RoadVehicle, public IRocketListener, public IForceFieldListener {
  public:
   // Braking starts this far along x before the stop.
   static constexpr float JUNCTION_STOP_BRAKING_DISTANCE = 25.f;
@@ -31,9 +33,9 @@ class ChaseVehicle : public RoadVehicle {
   Korvane::GhostColliders* Ghost() const { return ghostColliders; }
   Korvane::MaterialSwap* Swap() const { return materialSwap; }
 
-  virtual void OnRocketHit(const Vector3& position);
+  void OnRocketHit(const Vector3& position) override;
   // initialHit tells whether this contact destroyed the vehicle.
-  virtual void OnForceFieldHit(const Vector3& position, bool& initialHit);
+  void OnForceFieldHit(const Vector3& position, bool& initialHit) override;
   // Stops (to brake to a halt at stopPosition.x) once within the braking distance of it.
   void JunctionStopCheck();
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <vector>
 
+#include "game/abilities/IForceFieldListener.h"
+#include "game/abilities/IRocketListener.h"
 #include "game/savedata/VisualDamage.h"
 #include "game/savedata/VisualSkin.h"
 #include "game/vehicles/RoadVehicle.h"
@@ -21,7 +23,7 @@ class ValuableDrop;
 class VehicleColorPreset;
 struct RaycastHit;
 
-class TrafficVehicle : public RoadVehicle {
+class TrafficVehicle : public RoadVehicle, public IRocketListener, public IForceFieldListener {
  public:
   static constexpr float DEFAULT_RAY_DISTANCE = 15.f;
   static constexpr int LOOK_AHEAD_FRAME_INTERVAL = 3;
@@ -50,9 +52,9 @@ class TrafficVehicle : public RoadVehicle {
   // Whether a ray's hit is something to stop for.
   bool Blocks(const RaycastHit& hit) const;
 
-  void OnRocketHit(const Vector3& position);
+  void OnRocketHit(const Vector3& position) override;
   // initialHit tells whether this contact destroyed the vehicle.
-  void OnForceFieldHit(const Vector3& position, bool& initialHit);
+  void OnForceFieldHit(const Vector3& position, bool& initialHit) override;
 
   bool ResetOnDespawn() const override { return true; }
   bool ForceCollisionCauseCrash() const override { return true; }
