@@ -221,6 +221,9 @@ AbilityPickupInfo MakeAbility(const char* name, UseType useType, float time, int
   info.count = count;
   info.abilityIcon = std::move(icon);
   info.spawnPoint = spawnPoint;
+  // The top and front spots ride on the car's body bone (x left, y forwards, z up): this turn stands
+  // a mounted ability upright again, facing forwards.
+  if (spawnPoint != PickupSpawnPoint::Centre) info.startRotation = Vector3(270, 180, 0);
   info.spinAxis = Vector3(0, 1, 0);
   info.spinSpeed = 100;
   return info;

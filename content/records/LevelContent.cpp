@@ -14,11 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/abilities/AbilityTemplates.h"
 #include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/road/RoadTemplates.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/TrafficColors.h"
+#include "game/abilities/AbilityCatalog.h"
 #include "game/core/TemplateRegistry.h"
+#include "game/laneobjects/PickupInfo.h"
 #include "game/skins/VehicleColorPreset.h"
 
 namespace Korvane::Content {
@@ -266,6 +269,23 @@ void ReadPickup(Fields& f, PickupSpawnInfo& s) {
   f.Enum("spawnLevel", s.spawnLevel, SPAWN_LEVEL_NAMES);
 }
 
+// An ability pickup must give an ability that can be used: some time for a time ability, some
+// uses for a count ability; and its player ability template must be an ability.
+void CheckAbility(Fields& f, const AbilityPickupSpawnInfo& s) {
+  if (s.Template()) {
+    const AbilityPickupInfo* info = AbilityCatalog::InfoOf(s.Template());
+    if (!info) f.Fail("template", Quote(s.Template()->Name()) + " is not an ability pickup");
+    if (info->UseType() == UseType::Time && !(info->Time() > 0))
+      f.Fail("template", Quote(s.Template()->Name()) + " gives a time ability with Time " + Num(info->Time()) +
+                             "; it needs a Time above 0");
+    if (info->UseType() == UseType::Count && info->Count() <= 0)
+      f.Fail("template", Quote(s.Template()->Name()) + " gives a count ability with Count " +
+                             std::to_string(info->Count()) + "; it needs a Count above 0");
+  }
+  if (s.PlayerAbilityTemplate() && !AbilityCatalog::InfoOf(s.PlayerAbilityTemplate()))
+    f.Fail("playerAbilityTemplate", Quote(s.PlayerAbilityTemplate()->Name()) + " is not a player ability");
+}
+
 void ReadVehicle(Fields& f, VehicleSpawnInfo& s) {
   ReadSpawnInfo(f, s);
   f.Bool("canSpawnInLane1", s.canSpawnInLane1);
@@ -310,6 +330,7 @@ const std::vector<SpawnKind>& SpawnKinds() {
                                    [](Fields& f, AbilityPickupSpawnInfo& s) {
                                      ReadPickup(f, s);
                                      f.TemplateRef("playerAbilityTemplate", s.playerAbilityTemplate);
+                                     CheckAbility(f, s);
                                    }),
       Kind<TrafficSpawnInfo>("traffic",
                              [](Fields& f, TrafficSpawnInfo& s) {
@@ -475,12 +496,30 @@ class Loader {
     f.Refs<Phase>("phases", l->phases, "phase", [this](const std::string& n) { return db_.FindPhase(n); });
     f.Done();
     if (l->phases.empty()) f.Fail("phases", "a level needs at least one phase");
+    CheckAbilitiesHaveTemplates(f, *l);
     if (l->trainSpeeds.empty()) f.Fail("trainSpeeds", "needs at least one speed");
     if (l->playerMaxSpeed < l->playerStartSpeed)
       f.Fail("playerMaxSpeed", Num(l->playerMaxSpeed) + " is below playerStartSpeed " + Num(l->playerStartSpeed));
     for (const auto& other : db_.levels_)
       if (other->id == l->id) f.Fail("id", std::to_string(l->id) + " is also the id of level " + Quote(other->name));
     db_.levels_.push_back(std::move(l));
+  }
+
+  // A pickup of the level gives an ability only if one of the level's ability records brings a
+  // player ability template for it.
+  static void CheckAbilitiesHaveTemplates(Fields& f, const Level& l) {
+    for (size_t i = 0; i < l.abilities.size(); ++i) {
+      const AbilityPickupSpawnInfo* a = l.abilities[i];
+      const AbilityPickupInfo* info = a ? AbilityCatalog::InfoOf(a->Template()) : nullptr;
+      if (!info) continue;
+      bool found = false;
+      for (const AbilityPickupSpawnInfo* b : l.abilities)
+        if (b && b->PlayerAbilityTemplate() && AbilityCatalog::InfoOf(b->PlayerAbilityTemplate()) == info) found = true;
+      if (!found)
+        f.Fail("abilities[" + std::to_string(i) + "]",
+               "the pickup of ability record " + Quote(a->name) + " gives " + Quote(info->name) +
+                   ", and no ability record of this level has a player ability template for it");
+    }
   }
 
   void ReadGroup(const std::string& file, const std::string& name, const json& j) {
@@ -574,6 +613,7 @@ bool LoadGameContent(std::string& error) {
     RoadTemplates::Register();
     TrafficCars::Register();
     LaneObjectTemplates::Register();
+    AbilityTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
     s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error);
     if (s.ok) {

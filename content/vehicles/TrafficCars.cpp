@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "content/abilities/CargoTruck.h"
 #include "content/audio/GameSounds.h"
 #include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/vehicles/CarMeshes.h"
@@ -250,7 +251,7 @@ AudioSource* AddSource(SceneObject& o, float minDistance, float maxDistance) {
   return source;
 }
 
-void BuildTraffic(SceneObject& root, Model model, float mass, bool dropsValuables) {
+TrafficVehicle* BuildTraffic(SceneObject& root, Model model, float mass, bool dropsValuables) {
   root.SetLayer(Layer("Vehicle"));
   AddBody(root, mass);
   AudioSource* audio = AddSource(root, 6.f, 90.f);
@@ -274,6 +275,7 @@ void BuildTraffic(SceneObject& root, Model model, float mass, bool dropsValuable
   auto* horn = root.AddComponent<VehicleHorn>();
   horn->source = audio;
   horn->hornSounds = GameSounds::Find(GameSounds::HORN);
+  return vehicle;
 }
 
 // The light bar on the roof, with the siren's sound beside it.
@@ -402,6 +404,9 @@ void Register() {
   TemplateRegistry::Register(SALOON, [](SceneObject& root) { BuildTraffic(root, Model::Saloon, 1300.f, false); });
   TemplateRegistry::Register(VAN, [](SceneObject& root) { BuildTraffic(root, Model::Van, 2200.f, true); });
   TemplateRegistry::Register(LORRY, [](SceneObject& root) { BuildTraffic(root, Model::Lorry, 9000.f, true); });
+  TemplateRegistry::Register(CARGO_TRUCK, [](SceneObject& root) {
+    CargoTruck::AddLoad(root, *BuildTraffic(root, Model::Lorry, 9000.f, true));
+  });
   TemplateRegistry::Register(POLICE, BuildPolice);
   TemplateRegistry::Register(POLICE_BLOCK, BuildPoliceBlock);
   TemplateRegistry::Register(TRAIN, BuildTrain);

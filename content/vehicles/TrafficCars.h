@@ -12,6 +12,7 @@ inline constexpr const char* HATCHBACK = "TrafficHatchback";
 inline constexpr const char* SALOON = "TrafficSaloon";
 inline constexpr const char* VAN = "TrafficVan";
 inline constexpr const char* LORRY = "TrafficLorry";
+inline constexpr const char* CARGO_TRUCK = "TrafficCargoTruck";  // a lorry shedding crates
 inline constexpr const char* POLICE = "PoliceCar";
 inline constexpr const char* POLICE_BLOCK = "PoliceBlock";
 inline constexpr const char* TRAIN = "FreightTrain";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -23,7 +24,7 @@ void Magnet::FindScene() {
 
 void Magnet::UpdateAbilityTargets() {
   activeValuables.clear();
-  Pool<ValuablePickup>* pool = moduleManager ? moduleManager->ValuablePickupPool() : nullptr;
+  Pool<ValuablePickup>* pool = valuablePool ? valuablePool : moduleManager ? moduleManager->ValuablePickupPool() : nullptr;
   if (!pool) return;
   // Sized once to the pool, so relisting never allocates.
   if (activeValuables.capacity() < static_cast<size_t>(pool->PoolObjectCount)) {
@@ -65,6 +66,7 @@ Routine Magnet::Run() {
     pullSource->SetLoop(true);
     pullSource->Play();
   }
+  if (fieldParticles) fieldParticles->Play();
   while (!stopRequested) {
     const float dt = Time::DeltaTime();
     useTime = std::max(0.f, useTime - dt);
@@ -75,6 +77,7 @@ Routine Magnet::Run() {
     co_await NextFrame();
   }
   if (pullSource) pullSource->Stop();
+  if (fieldParticles) fieldParticles->Stop(true, StopBehavior::StopEmittingAndClear);
   OnFinished();
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "game/abilities/Ability.h"
+#include "game/core/Pool.h"
 
 namespace Korvane {
 
 class AudioSource;
 class ModuleManager;
+class ParticleSystem;
 class PlayerVehicle;
 class SoundGroup;
 class ValuablePickup;
@@ -22,9 +24,11 @@ class Magnet : public Ability {
   // Authored.
   float radius = 20;
   ModuleManager* moduleManager = nullptr;  // found in the scene when not set
+  Pool<ValuablePickup>* valuablePool = nullptr;  // the module manager's, when not set
   PlayerVehicle* playerVehicle = nullptr;  // found in the scene when not set
   AudioSource* pullSource = nullptr;       // the pull's hum, looped while it runs
   const SoundGroup* pullSounds = nullptr;
+  ParticleSystem* fieldParticles = nullptr;  // sparks drawn in while it runs
 
   const std::vector<ValuablePickup*>& ActiveValuables() const { return activeValuables; }
   // Valuables pulled since the magnet last started.

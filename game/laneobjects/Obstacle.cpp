@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "game/laneobjects/BoxPlanks.h"
 
 namespace Korvane {
 
@@ -12,7 +13,14 @@ OnDropObstacleHit& Obstacle::OnDropObstacleHitVehicle() {
   return event;
 }
 
-void Obstacle::OnCreate() { rigidbody = Object().GetComponent<RigidBody>(); }
+void Obstacle::OnCreate() {
+  rigidbody = Object().GetComponent<RigidBody>();
+  // The planks must go on flying once the box is put away.
+  if (planks && planks->Object().Parent()) {
+    planks->Object().SetParent(nullptr, true);
+    planks->Object().SetActive(false);
+  }
+}
 
 void Obstacle::SetIgnoreColliders(const std::vector<Collider*>& ignoreColliders) {
   if (colliders.empty() || ignoreColliders.empty()) return;
@@ -22,6 +30,7 @@ void Obstacle::SetIgnoreColliders(const std::vector<Collider*>& ignoreColliders)
 }
 
 void Obstacle::Break(bool isPlayer) {
+  if (planks) planks->Burst(Object().Position(), rigidbody ? rigidbody->Velocity() : Vector3(0));
   Object().SetActive(false);
   OnDropObstacleHitVehicle().Raise(isPlayer, this);
 }

@@ -13,6 +13,7 @@
 
 namespace Korvane {
 
+class BoxPlanks;
 class Collider;
 class RigidBody;
 class SoundGroup;
@@ -29,6 +30,7 @@ class Obstacle : public Component, public IVehicleHitListner, public IRocketList
   bool causeVehicleCrash = false;
   const SoundGroup* breakSounds = nullptr;  // played by the run loop when the box breaks
   std::vector<Collider*> colliders;
+  BoxPlanks* planks = nullptr;  // optional: the break's flying planks, on an object of their own
 
   bool CauseVehicleCrash() const override { return causeVehicleCrash; }
   const SoundGroup* BreakSounds() const { return breakSounds; }
