@@ -79,8 +79,8 @@ struct Scene {
       t->SetPosition(Vector3(0, 1, 150.f + 90.f * static_cast<float>(i)));
       t->AddComponent<BoxCollider>()->SetSize(Vector3(1.8f, 2, 4));
     }
-    valuables = std::make_unique<Pool<ValuablePickup>>(
-        nullptr, VALUABLES, TemplateRegistry::Find(LaneObjectTemplates::CASH_NOTE));
+    valuables = std::make_unique<Pool<ValuablePickup>>(nullptr, VALUABLES,
+                                                       TemplateRegistry::Find(LaneObjectTemplates::CASH_NOTE));
     rocket = world.Instantiate(*TemplateRegistry::Find(AbilityTemplates::ROCKET))->GetComponent<Rocket>();
     magnet = world.Instantiate(*TemplateRegistry::Find(AbilityTemplates::MAGNET))->GetComponent<Magnet>();
     endless = LaneObjectTemplates::MagnetInfo();
@@ -139,7 +139,9 @@ void BM_RocketsAndMagnetFrame(benchmark::State& state) {
   }
   const long long allocs = AllocationCounter::Count() - before;
   std::sort(ms.begin(), ms.end());
-  auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+  auto pct = [&](double p) {
+    return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))];
+  };
   const double perFrame = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
   state.counters["frameMsP50"] = pct(0.5);
   state.counters["frameMsP99"] = pct(0.99);

@@ -32,8 +32,9 @@
 namespace Korvane::Sim {
 namespace {
 
-constexpr float TAP_MIN_AHEAD = 12.f, TAP_MAX_AHEAD = 140.f;  // traffic worth a rocket
+constexpr float TAP_MIN_AHEAD = 12.f, TAP_MAX_AHEAD = 90.f;  // traffic worth a rocket
 constexpr int TAP_GAP_FRAMES = 20;
+constexpr float SHOT_HIT_AHEAD = 70.f;
 constexpr int TAP_FINGER = 1;  // apart from the swipes' finger
 constexpr int KINDS = 3;
 constexpr const char* KIND_NAMES[KINDS] = {"ForceField", "Magnet", "Rocket"};
@@ -71,9 +72,11 @@ class AbilitySim : public FrameSystem, public SimPart {
   bool Begin(World& world) override {
     world_ = &world;
     world.AddSystem(this);
-    rocketToken_ = RocketProjectile::OnRocketHitEvent().Add([this](Vector3) {
+    rocketToken_ = RocketProjectile::OnRocketHitEvent().Add([this](Vector3 at) {
       ++rocketHits_;
-      lastRocketHitFrame_ = Time::FrameCount();
+      // Near enough for the blast to read on the screen.
+      const PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
+      if (car && at.z - car->Object().Position().z < SHOT_HIT_AHEAD) lastRocketHitFrame_ = Time::FrameCount();
     });
     barrierToken_ = ForceField::OnBarrierHitEvent().Add([this](bool first) {
       if (first) ++forceFieldHits_;
@@ -224,7 +227,7 @@ class AbilitySim : public FrameSystem, public SimPart {
               if (p && p->IsActive() && p->FlightTime() > 0.2f && p->FlightTime() < 0.45f) return true;
         return false;
       case Shot::RocketHit:
-        return lastRocketHitFrame_ >= 0 && Time::FrameCount() - lastRocketHitFrame_ == 4;
+        return lastRocketHitFrame_ >= 0 && Time::FrameCount() - lastRocketHitFrame_ == 6;
       case Shot::Boxes: {
         std::vector<ObstacleSpawner*> spawners;
         world_->FindObjectsOfType(spawners, true);
@@ -233,7 +236,7 @@ class AbilitySim : public FrameSystem, public SimPart {
           int ahead = 0;
           for (const Obstacle* b : s->ObstaclePool()) {
             const float dz = b->Object().Position().z - z;
-            if (b->Object().ActiveSelf() && dz > 12.f && dz < 70.f) ++ahead;
+            if (b->Object().ActiveSelf() && dz > 8.f && dz < 110.f) ++ahead;
           }
           if (ahead >= 2) return true;
         }

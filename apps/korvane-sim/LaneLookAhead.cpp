@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
 #include "game/laneobjects/Pickup.h"
@@ -51,7 +52,7 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
   };
 
   // Vehicles: the first one along each lane at bonnet height, reached at the closing speed.
-  static const uint32_t vehicles = Physics::MaskOf("Vehicle");
+  const uint32_t vehicles = LayerMaskCache::VehicleMask();
   for (int n = 1; n <= LANES; ++n) {
     const float x = MainLanes::X(n);
     RaycastHit hit;

@@ -121,8 +121,8 @@ std::vector<float> Explosion(int variant) {
     phase += TWO_PI * (low + 60.f * std::exp(-t / 0.05f)) * DT;
     body.Process(n, 1800.f * std::exp(-t / 0.3f) + 150.f);
     debris.Process(n, 3000.f);
-    const float rattle = t > 0.25f ? 0.25f * std::max(0.f, std::sin(TWO_PI * 17.f * t)) * std::exp(-(t - 0.25f) / 0.3f)
-                                   : 0.f;
+    const float rattle =
+        t > 0.25f ? 0.25f * std::max(0.f, std::sin(TWO_PI * 17.f * t)) * std::exp(-(t - 0.25f) / 0.3f) : 0.f;
     out[i] = std::tanh(1.4f * (std::sin(phase) * Envelope(t, 0.003f, 0.35f) +
                                1.6f * body.Low() * Envelope(t, 0.002f, 0.45f) + debris.Band() * rattle));
   }
@@ -162,7 +162,8 @@ const SoundGroup* Find(const char* name) {
     GameSounds::GetOrCreate(MAGNET_PULL).Add(Synth::ToClip(MAGNET_PULL, MagnetPull()));
     GameSounds::GetOrCreate(ROCKET_LAUNCH).Add(Synth::ToClip(ROCKET_LAUNCH, RocketLaunch()));
     SoundGroup& boom = GameSounds::GetOrCreate(ROCKET_EXPLOSION);
-    for (int v = 0; v < 2; ++v) boom.Add(Synth::ToClip(std::string(ROCKET_EXPLOSION) + std::to_string(v), Explosion(v)));
+    for (int v = 0; v < 2; ++v)
+      boom.Add(Synth::ToClip(std::string(ROCKET_EXPLOSION) + std::to_string(v), Explosion(v)));
     SoundGroup& box = GameSounds::GetOrCreate(BOX_BREAK);
     for (int v = 0; v < 3; ++v) box.Add(Synth::ToClip(std::string(BOX_BREAK) + std::to_string(v), BoxBreak(v)));
     return true;

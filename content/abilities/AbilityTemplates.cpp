@@ -372,12 +372,12 @@ ParticleSystem* Trail(SceneObject& root) {
   p->duration = 1.f;
   p->maxParticles = 260;
   p->rateOverTime = 180;
-  p->bursts[0] = ParticleBurst{0.f, 40};
+  p->bursts[0] = ParticleBurst{0.f, 24};
   p->burstCount = 1;
-  p->startLifetime = MinMax(0.25f, 0.55f);
+  p->startLifetime = MinMax(0.2f, 0.45f);
   p->startSpeed = MinMax(2.f, 6.f);
-  p->startSize = MinMax(0.35f, 0.6f);
-  p->sizeOverLifetime = Vector2(0.7f, 2.4f);
+  p->startSize = MinMax(0.25f, 0.45f);
+  p->sizeOverLifetime = Vector2(0.7f, 1.8f);
   p->startColor = Color(1.f, 0.85f, 0.35f, 1.f);
   p->startColor2 = ROCKET;
   p->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
@@ -421,8 +421,8 @@ void BuildCargoBox(SceneObject& root) {
   box->SetCenter(Vector3(0, 0.5f, 0));
   SceneObject* planks = Child(root, "Planks", Vector3(0, 0.5f, 0));
   auto* burst = planks->AddComponent<BoxPlanks>();
-  const Vector3 places[] = {{-0.3f, 0.3f, 0}, {0.3f, 0.3f, 0}, {0, 0.45f, 0.3f}, {0, 0.45f, -0.3f},
-                            {0, -0.3f, 0},     {0.2f, 0, 0.2f}};
+  const Vector3 places[] = {{-0.3f, 0.3f, 0},  {0.3f, 0.3f, 0}, {0, 0.45f, 0.3f},
+                            {0, 0.45f, -0.3f}, {0, -0.3f, 0},   {0.2f, 0, 0.2f}};
   for (const Vector3& p : places) {
     SceneObject* plank = Child(*planks, "Plank", p);
     plank->SetLocalRotation(Math::Euler(0, p.x * 200.f, p.z * 90.f));

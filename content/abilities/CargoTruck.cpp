@@ -26,11 +26,10 @@ MeshPtr LoadMesh() {
     Vector3 at;
     float size, turn;
   };
-  const Crate crates[] = {{{-0.55f, 0, 1.4f}, 0.95f, 4.f},   {{0.5f, 0, 1.2f}, 0.9f, -6.f},
-                          {{-0.5f, 0, 0.1f}, 1.0f, -3.f},    {{0.55f, 0, -0.2f}, 0.85f, 8.f},
-                          {{0.f, 0.95f, 0.7f}, 0.85f, 12.f}, {{-0.45f, 0, -1.5f}, 0.9f, 5.f},
-                          {{0.5f, 0, -1.7f}, 0.95f, -9.f},   {{0.1f, 0.9f, -1.2f}, 0.8f, -14.f},
-                          {{-0.3f, 0, -3.0f}, 0.9f, 10.f}};
+  const Crate crates[] = {
+      {{-0.55f, 0, 1.4f}, 0.95f, 4.f}, {{0.5f, 0, 1.2f}, 0.9f, -6.f},      {{-0.5f, 0, 0.1f}, 1.0f, -3.f},
+      {{0.55f, 0, -0.2f}, 0.85f, 8.f}, {{0.f, 0.95f, 0.7f}, 0.85f, 12.f},  {{-0.45f, 0, -1.5f}, 0.9f, 5.f},
+      {{0.5f, 0, -1.7f}, 0.95f, -9.f}, {{0.1f, 0.9f, -1.2f}, 0.8f, -14.f}, {{-0.3f, 0, -3.0f}, 0.9f, 10.f}};
   for (const Crate& c : crates) {
     const float h = c.size / 2;
     b.SetTransform(Vector3(c.at.x, ROOF_Y + c.at.y, c.at.z), Math::Euler(0, c.turn, 0));

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/core/PoolObject.h"
 #include "game/fx/AudioOneShotPoolObject.h"
 #include "game/fx/ParticlePoolObject.h"
@@ -57,7 +58,7 @@ Gradient FadeOut(float holdUntil = 0.5f) {
 
 // One burst at the start; the effect ends when its last particle dies.
 ParticleSystem& Burst(SceneObject& root, int count, float duration) {
-  root.SetLayer(Physics::NameToLayer("Particles"));
+  root.SetLayer(LayerMaskCache::ParticleLayer());
   auto* p = root.AddComponent<ParticleSystem>();
   p->looping = false;
   p->playOnAwake = false;

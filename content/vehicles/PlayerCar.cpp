@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/core/TemplateRegistry.h"
 #include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
@@ -186,7 +187,7 @@ void Build(SceneObject& root, ModelEntry& m) {
   Assets& a = SharedAssets();
   const CarMeshes::CarShape& shape = m.model.shape;
   const float wheelScale = shape.wheelScale;
-  const int playerLayer = Physics::NameToLayer("Player");
+  const int playerLayer = LayerMaskCache::PlayerLayer();
   root.SetLayer(playerLayer);
 
   auto* body = root.AddComponent<RigidBody>();

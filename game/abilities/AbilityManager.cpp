@@ -80,8 +80,10 @@ void AbilityManager::StopAbility() {
 SceneObject* AbilityManager::GetTransformFromSpawnPoint(PlayerVehicle* vehicle, PickupSpawnPoint point) {
   if (!vehicle) return nullptr;
   SceneObject* spot = nullptr;
-  if (point == PickupSpawnPoint::Top) spot = vehicle->AbilitySpawnPointTop();
-  else if (point == PickupSpawnPoint::Front) spot = vehicle->AbilitySpawnPointFront();
+  if (point == PickupSpawnPoint::Top)
+    spot = vehicle->AbilitySpawnPointTop();
+  else if (point == PickupSpawnPoint::Front)
+    spot = vehicle->AbilitySpawnPointFront();
   return spot ? spot : &vehicle->Object();
 }
 

@@ -10,7 +10,7 @@
 namespace Korvane {
 namespace {
 
-constexpr int SORT_ORDER = 5;              // above the road, under the HUD's popups
+constexpr int SORT_ORDER = 5;  // above the road, under the HUD's popups
 constexpr float GAUGE_SIZE = 210.f;
 // Down the left edge, under the HUD's top row and well above where thumbs rest.
 const Vector2 ANCHOR{0.f, 0.74f};

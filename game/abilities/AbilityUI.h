@@ -18,9 +18,9 @@ class AbilityUI : public Component {
   // The layer with its pieces, hidden until an ability is shown.
   static AbilityUI* Build(World& world);
 
-  Image* iconImage = nullptr;      // authored
-  Image* useGaugeImage = nullptr;  // authored: a fill gauge 0..1
-  Text* useCountText = nullptr;    // authored
+  Image* iconImage = nullptr;         // authored
+  Image* useGaugeImage = nullptr;     // authored: a fill gauge 0..1
+  Text* useCountText = nullptr;       // authored
   SceneObject* countBadge = nullptr;  // authored: behind the count, shown for abilities used by count
 
   const Ability* Target() const { return target; }

@@ -24,7 +24,9 @@ void Magnet::FindScene() {
 
 void Magnet::UpdateAbilityTargets() {
   activeValuables.clear();
-  Pool<ValuablePickup>* pool = valuablePool ? valuablePool : moduleManager ? moduleManager->ValuablePickupPool() : nullptr;
+  Pool<ValuablePickup>* pool = valuablePool    ? valuablePool
+                               : moduleManager ? moduleManager->ValuablePickupPool()
+                                               : nullptr;
   if (!pool) return;
   // Sized once to the pool, so relisting never allocates.
   if (activeValuables.capacity() < static_cast<size_t>(pool->PoolObjectCount)) {

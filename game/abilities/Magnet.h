@@ -23,10 +23,10 @@ class Magnet : public Ability {
 
   // Authored.
   float radius = 20;
-  ModuleManager* moduleManager = nullptr;  // found in the scene when not set
+  ModuleManager* moduleManager = nullptr;        // found in the scene when not set
   Pool<ValuablePickup>* valuablePool = nullptr;  // the module manager's, when not set
-  PlayerVehicle* playerVehicle = nullptr;  // found in the scene when not set
-  AudioSource* pullSource = nullptr;       // the pull's hum, looped while it runs
+  PlayerVehicle* playerVehicle = nullptr;        // found in the scene when not set
+  AudioSource* pullSource = nullptr;             // the pull's hum, looped while it runs
   const SoundGroup* pullSounds = nullptr;
   ParticleSystem* fieldParticles = nullptr;  // sparks drawn in while it runs
 

@@ -72,21 +72,29 @@ void RocketProjectile::OnFixedStep() {
   const Vector3 from = rigidbody ? rigidbody->Position() : Object().Position();
   const Quaternion rotation = rigidbody ? rigidbody->Rotation() : Object().Rotation();
   const Vector3 to = from + rotation * Math::Forward * (speed * step);
-  if (rigidbody) rigidbody->MovePosition(to);
-  else Object().SetPosition(to);
+  if (rigidbody)
+    rigidbody->MovePosition(to);
+  else
+    Object().SetPosition(to);
   if (!overGroundTarget) {
     RaycastHit hit;
     if (Physics::Raycast(from, Vector3(0, -1, 0), hit, GROUND_RAY_LENGTH, LayerMaskCache::FloorMask(),
                          QueryTriggers::Ignore)) {
       Quaternion turn(1, 0, 0, 0);
-      if (hit.distance > groundDistanceTarget) turn = Math::Euler(SINK_PITCH, 0, 0);
-      else overGroundTarget = true;
-      if (rigidbody) rigidbody->MoveRotation(turn);
-      else Object().SetRotation(turn);
+      if (hit.distance > groundDistanceTarget)
+        turn = Math::Euler(SINK_PITCH, 0, 0);
+      else
+        overGroundTarget = true;
+      if (rigidbody)
+        rigidbody->MoveRotation(turn);
+      else
+        Object().SetRotation(turn);
     }
   }
-  if (time < lifeTime) time += step;
-  else Despawn(false);
+  if (time < lifeTime)
+    time += step;
+  else
+    Despawn(false);
 }
 
 void RocketProjectile::OnTriggerEnter(Collider& other) {

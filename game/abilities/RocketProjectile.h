@@ -22,15 +22,15 @@ class RocketProjectile : public Component {
  public:
   static OnRocketHit& OnRocketHitEvent();
 
-  static constexpr float START_SPEED = 50.f;       // m/s, at every spawn
+  static constexpr float START_SPEED = 50.f;  // m/s, at every spawn
   static constexpr float GROUND_RAY_LENGTH = 15.f;
-  static constexpr float SINK_PITCH = 5.f;         // degrees nose down while above its height
+  static constexpr float SINK_PITCH = 5.f;  // degrees nose down while above its height
 
   // Authored.
-  float lifeTime = 5;                // seconds a projectile flies before it vanishes
-  float groundDistanceTarget = 5;    // height above the floor at which it levels out
+  float lifeTime = 5;              // seconds a projectile flies before it vanishes
+  float groundDistanceTarget = 5;  // height above the floor at which it levels out
   float maxSpeed = 100;
-  float acceleration = 5;            // m/s added per physics step
+  float acceleration = 5;                   // m/s added per physics step
   ParticleSystem* fireParticles = nullptr;  // the launch flame and the trail
   const SoundGroup* fireSounds = nullptr;
   const SoundGroup* explosionSounds = nullptr;

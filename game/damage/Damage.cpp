@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/damage/DamageTrigger.h"
 #include "game/fx/ParticlePoolObject.h"
 #include "game/savedata/VisualDamage.h"
@@ -199,7 +200,7 @@ bool Damage::TryClearWheelDamage(Data::VisualDamage* status) {
 
 void Damage::UpdateWheelRaycast(Data::VisualDamage* status) {
   if (!status || !vehicle) return;
-  static const uint32_t mask = Physics::GetMask("Obstacle", "Floor");
+  const uint32_t mask = LayerMaskCache::ObstacleMask() | LayerMaskCache::FloorMask();
   const size_t count = wheels.size() < 4 ? wheels.size() : 4;
   for (size_t i = 0; i < count; ++i) {
     Wheel* wheel = wheels[i];

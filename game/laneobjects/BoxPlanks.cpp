@@ -19,8 +19,8 @@ void BoxPlanks::Burst(const Vector3& position, const Vector3& velocity) {
   age = 0;
   for (size_t i = 0; i < planks.size(); ++i) {
     SceneObject* plank = planks[i];
-    const Vector3 out = Math::Normalized(Vector3(Random::Range(-1.f, 1.f), Random::Range(0.6f, 1.4f),
-                                                 Random::Range(-1.f, 1.f)));
+    const Vector3 out =
+        Math::Normalized(Vector3(Random::Range(-1.f, 1.f), Random::Range(0.6f, 1.4f), Random::Range(-1.f, 1.f)));
     pieces[i].velocity = velocity * 0.5f + out * Random::Range(5.f, 9.f);
     pieces[i].spin = Vector3(Random::Range(-540.f, 540.f), Random::Range(-360.f, 360.f), Random::Range(-540.f, 540.f));
     plank->SetLocalScale(pieces[i].scale);

@@ -10,7 +10,7 @@ namespace Korvane {
 
 class BoxPlanks : public Component {
  public:
-  static constexpr float LIFE = 1.4f;        // seconds from the break to the last plank gone
+  static constexpr float LIFE = 1.4f;         // seconds from the break to the last plank gone
   static constexpr float SHRINK_TIME = 0.4f;  // the last part of it
   static constexpr float GRAVITY = 22.f;      // a little heavy, so the burst reads quickly
   static constexpr float FLOOR_Y = 0.06f;

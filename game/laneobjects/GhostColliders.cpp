@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerMaskCache.h"
 
 namespace Korvane {
 
@@ -15,7 +16,7 @@ void GhostColliders::OnCreate() {
 }
 
 void GhostColliders::SetToGhostLayer() {
-  const int ghostLayer = Physics::NameToLayer(GHOST_LAYER_NAME);
+  const int ghostLayer = LayerMaskCache::ObstacleGhostLayer();
   if (ghostLayer >= 0)
     for (Collider* c : colliders) c->Object().SetLayer(ghostLayer);
   ghosted = true;

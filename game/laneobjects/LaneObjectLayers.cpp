@@ -1,19 +1,19 @@
 #include "game/laneobjects/LaneObjectLayers.h"
 
 #include "engine/physics/Physics.h"
+#include "game/core/LayerMaskCache.h"
 
 namespace Korvane::LaneObjectLayers {
 
 void Apply() {
-  const int ghost = Physics::NameToLayer("ObstacleGhost");
-  const int pickup = Physics::NameToLayer("Pickup");
-  const int player = Physics::NameToLayer("Player");
-  const int floor = Physics::NameToLayer("Floor");
+  const int ghost = LayerMaskCache::ObstacleGhostLayer();
+  const int pickup = LayerMaskCache::PickupLayer();
+  const int player = LayerMaskCache::PlayerLayer();
+  const int floor = LayerMaskCache::FloorLayer();
   if (ghost >= 0)
-    for (const char* name : {"Player", "Vehicle", "Obstacle", "Pickup", "Projectile"}) {
-      const int other = Physics::NameToLayer(name);
+    for (int other : {player, LayerMaskCache::VehicleLayer(), LayerMaskCache::ObstacleLayer(), pickup,
+                      LayerMaskCache::ProjectileLayer()})
       if (other >= 0) Physics::IgnoreLayerCollision(ghost, other, true);
-    }
   if (ghost >= 0 && floor >= 0) Physics::IgnoreLayerCollision(ghost, floor, false);
   if (pickup >= 0)
     for (int layer = 0; layer < Physics::LAYER_COUNT; ++layer)

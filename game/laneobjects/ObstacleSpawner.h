@@ -17,10 +17,10 @@ class Template;
 
 class ObstacleSpawner : public Component {
  public:
-  static constexpr float BOX_SPEED = 15.f;       // m/s back along the road
-  static constexpr float BOX_MAX_RISE = 10.f;    // m/s upwards at most
-  static constexpr float RECYCLE_BEHIND = 5.f;   // metres behind the camera
-  static constexpr float DROP_SPREAD = 0.25f;    // metres either side
+  static constexpr float BOX_SPEED = 15.f;      // m/s back along the road
+  static constexpr float BOX_MAX_RISE = 10.f;   // m/s upwards at most
+  static constexpr float RECYCLE_BEHIND = 5.f;  // metres behind the camera
+  static constexpr float DROP_SPREAD = 0.25f;   // metres either side
   inline static const Vector3 TUMBLE_X{-2.f, 0.f, 0.f};
   inline static const Vector3 TUMBLE_Y{0.f, 2.f, 0.f};
   inline static const Vector3 PARK_POSITION{0.f, 0.f, -50.f};
@@ -29,9 +29,9 @@ class ObstacleSpawner : public Component {
   const Korvane::Template* obstacleTemplate = nullptr;  // the box to drop
   float dropRate = 2.5f;                                // seconds between two drops
   int poolSize = 3;
-  TrafficVehicle* vehicleParent = nullptr;              // the carrier
-  PlayerVehicle* player = nullptr;                      // found when the spawner starts, if not set
-  Camera* gameCamera = nullptr;                         // the main camera, found at the carrier's spawn
+  TrafficVehicle* vehicleParent = nullptr;  // the carrier
+  PlayerVehicle* player = nullptr;          // found when the spawner starts, if not set
+  Camera* gameCamera = nullptr;             // the main camera, found at the carrier's spawn
 
   const std::vector<Obstacle*>& ObstaclePool() const { return obstaclePool; }
   // The drop routine was started since the carrier last spawned (it may have ended since).

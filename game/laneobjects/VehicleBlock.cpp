@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/damage/Damage.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/skins/SkinDrawer.h"
@@ -49,8 +50,7 @@ void VehicleBlock::Despawn() {
 }
 
 void VehicleBlock::OnContactEnter(const Contact& contact) {
-  static const int floorLayer = Physics::NameToLayer("Floor");
-  if (!contact.other || contact.OtherObject().Layer() == floorLayer) return;
+  if (!contact.other || contact.OtherObject().Layer() == LayerMaskCache::FloorLayer()) return;
   const Collider* own = contact.pointCount > 0 ? contact.GetContact(0).thisCollider : contact.thisCollider;
   if (own && own->Object().CompareTag("WheelCollider")) return;
   if (damage) damage->ApplyBodyDamageFromContactPoint(&visualDamage, contact);

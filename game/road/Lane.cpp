@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "game/core/LayerMaskCache.h"
 
 namespace Korvane {
 
@@ -25,7 +26,7 @@ bool Lane::ClearForSpawn(float lineLength) const {
   float reach = std::isnan(lineLength) ? 0.f : Math::Clamp(lineLength, 0.f, std::numeric_limits<float>::max());
   const Vector3 base(spawnPosition.x, 0, spawnPosition.z);
   const Vector3 along = crossing_ ? Vector3(reach, 0, 0) : Vector3(0, 0, reach);
-  const uint32_t mask = Physics::GetMask("Vehicle", "Obstacle", "ObstacleGhost");
+  const uint32_t mask = LayerMaskCache::LaneClearForSpawnMask();
   // Back faces on, so a vehicle standing over the spawn point (the line starts inside it) counts.
   Physics::SetQueriesHitBackfaces(true);
   bool blocked = false;

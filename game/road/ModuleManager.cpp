@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/level/Level.h"
 #include "game/level/Phase.h"
 
@@ -68,7 +69,7 @@ void ModuleManager::Initialize(Level* level) {
   if (!worldRoadCollider) {
     // The scene did not author a floor: make one on an object of its own, since it is moved around.
     SceneObject* floor = GetWorld().CreateObject("WorldRoadCollider");
-    const int layer = Physics::NameToLayer("Floor");
+    const int layer = LayerMaskCache::FloorLayer();
     if (layer >= 0) floor->SetLayer(layer);
     worldRoadCollider = floor->AddComponent<BoxCollider>();
   }

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerMaskCache.h"
 
 namespace Korvane {
 
@@ -23,7 +24,7 @@ void GroundedFollow::OnLateUpdate() {
 
 void GroundedFollow::RecalculatePositionAndRotation() {
   if (!followRenderer) return;
-  static const uint32_t floorMask = Physics::MaskOf("Floor");
+  const uint32_t floorMask = LayerMaskCache::FloorMask();
   const Vector3 c = followRenderer->GetBounds().center;
   const Vector3 angles = followRenderer->Object().EulerAngles();
   if (applyScale) {

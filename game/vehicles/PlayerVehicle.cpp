@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/AnimatorParamCache.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/core/VehicleInfo.h"
 #include "game/damage/Damage.h"
 #include "game/laneobjects/GhostColliders.h"
@@ -15,15 +17,6 @@
 
 namespace Korvane {
 namespace {
-
-struct Ids {
-  int jumped = Animator::StringToHash("Jumped");
-  int direction = Animator::StringToHash("Direction");
-};
-const Ids& ID() {
-  static const Ids ids;
-  return ids;
-}
 
 }  // namespace
 
@@ -65,18 +58,18 @@ void PlayerVehicle::TryTurn(int direction) {
   // No lane beyond the first or the fifth.
   if (direction < 0 ? number < 2 : number > 4) return;
   if (allowNudge && !targetNudgeCar) RayCheckNudge(direction);
-  if (animator) animator->SetInteger(ID().direction, direction);
+  if (animator) animator->SetInteger(AnimatorParamCache::Direction(), direction);
   const Data::VisualDamage* record = GetVisualDamage();
   if (!record || !record->AllWheelsDamaged()) PlayTurnSound();
 }
 
 void PlayerVehicle::Jump() {
-  if (animator) animator->SetBool(ID().jumped, true);
+  if (animator) animator->SetBool(AnimatorParamCache::Jumped(), true);
 }
 
-bool PlayerVehicle::IsTurning() const { return animator && animator->GetInteger(ID().direction) != 0; }
+bool PlayerVehicle::IsTurning() const { return animator && animator->GetInteger(AnimatorParamCache::Direction()) != 0; }
 
-bool PlayerVehicle::IsJumping() const { return animator && animator->GetBool(ID().jumped); }
+bool PlayerVehicle::IsJumping() const { return animator && animator->GetBool(AnimatorParamCache::Jumped()); }
 
 void PlayerVehicle::RayCheckNudgeLeft() { RayCheckNudge(-1); }
 
@@ -84,7 +77,7 @@ void PlayerVehicle::RayCheckNudgeRight() { RayCheckNudge(1); }
 
 void PlayerVehicle::RayCheckNudge(int direction) {
   if (!bodyBone) return;
-  static const uint32_t vehicleMask = Physics::MaskOf("Vehicle");
+  const uint32_t vehicleMask = LayerMaskCache::VehicleMask();
   // The rig's body bone has its x axis towards the car's left and its y axis forwards, so
   // right + up points ahead and to the left.
   const float side = direction < 0 ? 1.f : -1.f;

@@ -8,7 +8,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "game/core/AnimatorParamCache.h"
 #include "game/core/IVehicleHitListner.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/damage/Damage.h"
 #include "game/fx/SoundGroup.h"
 #include "game/road/Lane.h"
@@ -17,18 +19,6 @@
 
 namespace Korvane {
 namespace {
-
-// Identifiers looked up once per process.
-struct Ids {
-  int crashed = Animator::StringToHash("Crashed");
-  int jumped = Animator::StringToHash("Jumped");
-  int direction = Animator::StringToHash("Direction");
-  int floorLayer = Physics::NameToLayer("Floor");
-};
-const Ids& ID() {
-  static const Ids ids;
-  return ids;
-}
 
 const std::string WHEEL_COLLIDER_TAG = "WheelCollider";
 constexpr float JUMP_CRASH_MAX_UP = 15.f;
@@ -61,7 +51,7 @@ void RoadVehicle::Spawn(const Vector3& position, const Quaternion& rotation) {
   crashed_ = false;
   driveState = DriveState::Drive;
   if (animator) {
-    animator->SetBool(ID().crashed, false);
+    animator->SetBool(AnimatorParamCache::Crashed(), false);
     animator->SetEnabled(true);
     animator->SetApplyRootMotion(true);
   }
@@ -86,7 +76,7 @@ void RoadVehicle::Crash(bool playCrashSound) {
   if (crashed_) return;
   crashed_ = true;
   RigidBody* body = Rigidbody();
-  if (animator && body && animator->GetBool(ID().jumped)) {
+  if (animator && body && animator->GetBool(AnimatorParamCache::Jumped())) {
     Vector3 v = body->Velocity();
     body->SetVelocity(
         Vector3(v.x, Math::Clamp(v.y, 0.f, JUMP_CRASH_MAX_UP), Math::Clamp(v.z, 0.f, JUMP_CRASH_MAX_FORWARD)));
@@ -94,9 +84,9 @@ void RoadVehicle::Crash(bool playCrashSound) {
   }
   speed = 0;
   if (animator) {
-    animator->SetBool(ID().crashed, true);
-    animator->SetBool(ID().jumped, false);
-    animator->SetInteger(ID().direction, 0);
+    animator->SetBool(AnimatorParamCache::Crashed(), true);
+    animator->SetBool(AnimatorParamCache::Jumped(), false);
+    animator->SetInteger(AnimatorParamCache::Direction(), 0);
     animator->SetApplyRootMotion(false);
   }
   if (body) {
@@ -182,7 +172,7 @@ void RoadVehicle::StopWheelGrindSound() {
 }
 
 void RoadVehicle::OnContactEnter(const Contact& contact) {
-  if (!contact.other || contact.OtherObject().Layer() == ID().floorLayer) return;
+  if (!contact.other || contact.OtherObject().Layer() == LayerMaskCache::FloorLayer()) return;
   const Collider* own = contact.pointCount > 0 ? contact.GetContact(0).thisCollider : contact.thisCollider;
   if (!own) own = contact.thisCollider;
   if (own && own->Object().CompareTag(WHEEL_COLLIDER_TAG)) return;
@@ -246,7 +236,7 @@ void RoadVehicle::OnTurnComplete(int direction) {
     auto& lanes = MainLanes::Lanes();
     if (index >= 0 && index < static_cast<int>(lanes.size())) ChangeLane(&lanes[static_cast<size_t>(index)]);
   }
-  if (animator) animator->SetInteger(ID().direction, 0);
+  if (animator) animator->SetInteger(AnimatorParamCache::Direction(), 0);
   RigidBody* body = Rigidbody();
   if (!body || !Lane()) return;
   // Snapped onto the new lane's centre line at road height, heading straight down the road. The
@@ -267,7 +257,7 @@ void RoadVehicle::OnTurnComplete(int direction) {
 }
 
 void RoadVehicle::OnJumpComplete() {
-  if (animator) animator->SetBool(ID().jumped, false);
+  if (animator) animator->SetBool(AnimatorParamCache::Jumped(), false);
 }
 
 bool RoadVehicle::Invoke(const char* operation, int argument) {

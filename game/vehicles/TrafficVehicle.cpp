@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "game/core/LayerMaskCache.h"
 #include "game/damage/Damage.h"
 #include "game/fx/MaterialSwap.h"
 #include "game/laneobjects/GhostColliders.h"
@@ -46,7 +47,7 @@ void TrafficVehicle::OnUpdate() {
 
 void TrafficVehicle::LookAhead() {
   if (!bodyBone) return;
-  static const uint32_t mask = Physics::GetMask("Vehicle", "Obstacle", "Player");
+  const uint32_t mask = LayerMaskCache::VehicleMask() | LayerMaskCache::ObstacleMask() | LayerMaskCache::PlayerMask();
   const Vector3 u = bodyBone->Up();
   for (const Vector3& origin : frontRayOrigins) {
     RaycastHit hit;

@@ -151,103 +151,101 @@ TEST_P(AbilityCases, LeaveTheManagerTheAbilitiesAndTheDisplayAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AbilityCases,
-    ::testing::Values(
-        Case{"passive_starts_on_pickup_on_its_spot",
-             [](Abilities& t) { t.Pick(SHIELD); },
-             [](Abilities& t) {
-               EXPECT_EQ(t.manager->Target(), t.shield);
-               EXPECT_TRUE(t.shield->Running());
-               EXPECT_EQ(t.shield->Object().Parent(), &t.player->Object()) << "Centre: the car itself";
-               EXPECT_EQ(t.shield->runs, 1);
-               EXPECT_TRUE(t.ui->IsShown());
-               EXPECT_EQ(t.ui->Target(), t.shield);
-             }},
-        Case{"tapped_ability_waits_for_the_tap",
-             [](Abilities& t) {
-               t.Pick(LAUNCHER);
-               t.Frame(3);
-             },
-             [](Abilities& t) {
-               EXPECT_TRUE(t.launcher->IsReady());
-               EXPECT_FALSE(t.launcher->Running());
-               EXPECT_EQ(t.launcher->Object().Parent(), t.player->AbilitySpawnPointTop());
-               EXPECT_EQ(t.CountText(), "3");
-               EXPECT_TRUE(t.manager->TryActivateReadyAbility());
-               EXPECT_TRUE(t.launcher->Running());
-               EXPECT_EQ(t.launcher->triggers, 1);
-               t.Frame();
-               EXPECT_EQ(t.CountText(), "2");
-               EXPECT_FLOAT_EQ(t.Gauge(), 2.f / 3.f);
-             }},
-        Case{"same_ability_again_tops_it_up_without_restarting",
-             [](Abilities& t) {
-               t.Pick(SHIELD);
-               t.Seconds(2.f);
-               t.ui->iconImage->SetSprite(nullptr);  // a restarted display would set it again
-               t.Pick(SHIELD);
-               t.Frame();
-             },
-             [](Abilities& t) {
-               EXPECT_NEAR(t.shield->UseTime(), 5.f - 1.f / 60.f, 1e-4f);
-               EXPECT_EQ(t.shield->runs, 1);
-               EXPECT_EQ(t.ui->iconImage->GetSprite(), nullptr);
-             }},
-        Case{"another_ability_stops_the_running_one_which_then_leaves_the_new_one_alone",
-             [](Abilities& t) {
-               t.Pick(SHIELD);
-               t.Frame(10);
-               t.Pick(LAUNCHER);
-               EXPECT_TRUE(t.shield->StopRequested());
-               EXPECT_TRUE(t.Parked(t.shield)) << "hidden at once";
-               t.Frame(2);  // the shield's late finish
-             },
-             [](Abilities& t) {
-               EXPECT_FALSE(t.shield->Running());
-               EXPECT_TRUE(t.Parked(t.shield));
-               EXPECT_EQ(t.manager->Target(), t.launcher);
-               EXPECT_FALSE(t.Parked(t.launcher));
-               EXPECT_TRUE(t.ui->IsShown());
-               EXPECT_EQ(t.ui->Target(), t.launcher);
-             }},
-        Case{"crash_stops_and_hides_everything_and_the_late_finish_changes_nothing",
-             [](Abilities& t) {
-               t.Pick(SHIELD);
-               t.Frame(5);
-               t.manager->StopAbility();
-               t.Frame(2);
-               t.Pick(STRAY);  // the level has no ability for it
-             },
-             [](Abilities& t) {
-               EXPECT_EQ(t.manager->Target(), nullptr);
-               EXPECT_FALSE(t.shield->Running());
-               EXPECT_TRUE(t.Parked(t.shield));
-               EXPECT_FALSE(t.ui->IsShown());
-               EXPECT_FALSE(t.manager->TryActivateReadyAbility());
-             }},
-        Case{"time_runs_out_the_ability_is_hidden_and_the_display_cleared",
-             [](Abilities& t) {
-               t.Pick(SHIELD);
-               t.Seconds(2.5f);
-               EXPECT_EQ(t.CountText(), "0");
-               EXPECT_NEAR(t.Gauge(), 0.5f, 0.01f);
-               t.Seconds(2.6f);
-             },
-             [](Abilities& t) {
-               EXPECT_FALSE(t.shield->IsReady());
-               EXPECT_TRUE(t.Parked(t.shield));
-               EXPECT_FALSE(t.ui->IsShown());
-               EXPECT_EQ(t.manager->Target(), t.shield) << "the reference itself stays";
-               EXPECT_FALSE(t.manager->TryActivateReadyAbility()) << "a finished ability is not ready";
-             }},
-        Case{"new_targets_reach_only_a_running_ability",
-             [](Abilities& t) {
-               t.manager->TryUpdateAbilityTargets();
-               t.Pick(LAUNCHER);
-               t.manager->TryUpdateAbilityTargets();
-               t.manager->TryActivateReadyAbility();
-               t.manager->TryUpdateAbilityTargets();
-             },
-             [](Abilities& t) { EXPECT_EQ(t.launcher->targetUpdates, 1); }}),
+    ::testing::Values(Case{"passive_starts_on_pickup_on_its_spot", [](Abilities& t) { t.Pick(SHIELD); },
+                           [](Abilities& t) {
+                             EXPECT_EQ(t.manager->Target(), t.shield);
+                             EXPECT_TRUE(t.shield->Running());
+                             EXPECT_EQ(t.shield->Object().Parent(), &t.player->Object()) << "Centre: the car itself";
+                             EXPECT_EQ(t.shield->runs, 1);
+                             EXPECT_TRUE(t.ui->IsShown());
+                             EXPECT_EQ(t.ui->Target(), t.shield);
+                           }},
+                      Case{"tapped_ability_waits_for_the_tap",
+                           [](Abilities& t) {
+                             t.Pick(LAUNCHER);
+                             t.Frame(3);
+                           },
+                           [](Abilities& t) {
+                             EXPECT_TRUE(t.launcher->IsReady());
+                             EXPECT_FALSE(t.launcher->Running());
+                             EXPECT_EQ(t.launcher->Object().Parent(), t.player->AbilitySpawnPointTop());
+                             EXPECT_EQ(t.CountText(), "3");
+                             EXPECT_TRUE(t.manager->TryActivateReadyAbility());
+                             EXPECT_TRUE(t.launcher->Running());
+                             EXPECT_EQ(t.launcher->triggers, 1);
+                             t.Frame();
+                             EXPECT_EQ(t.CountText(), "2");
+                             EXPECT_FLOAT_EQ(t.Gauge(), 2.f / 3.f);
+                           }},
+                      Case{"same_ability_again_tops_it_up_without_restarting",
+                           [](Abilities& t) {
+                             t.Pick(SHIELD);
+                             t.Seconds(2.f);
+                             t.ui->iconImage->SetSprite(nullptr);  // a restarted display would set it again
+                             t.Pick(SHIELD);
+                             t.Frame();
+                           },
+                           [](Abilities& t) {
+                             EXPECT_NEAR(t.shield->UseTime(), 5.f - 1.f / 60.f, 1e-4f);
+                             EXPECT_EQ(t.shield->runs, 1);
+                             EXPECT_EQ(t.ui->iconImage->GetSprite(), nullptr);
+                           }},
+                      Case{"another_ability_stops_the_running_one_which_then_leaves_the_new_one_alone",
+                           [](Abilities& t) {
+                             t.Pick(SHIELD);
+                             t.Frame(10);
+                             t.Pick(LAUNCHER);
+                             EXPECT_TRUE(t.shield->StopRequested());
+                             EXPECT_TRUE(t.Parked(t.shield)) << "hidden at once";
+                             t.Frame(2);  // the shield's late finish
+                           },
+                           [](Abilities& t) {
+                             EXPECT_FALSE(t.shield->Running());
+                             EXPECT_TRUE(t.Parked(t.shield));
+                             EXPECT_EQ(t.manager->Target(), t.launcher);
+                             EXPECT_FALSE(t.Parked(t.launcher));
+                             EXPECT_TRUE(t.ui->IsShown());
+                             EXPECT_EQ(t.ui->Target(), t.launcher);
+                           }},
+                      Case{"crash_stops_and_hides_everything_and_the_late_finish_changes_nothing",
+                           [](Abilities& t) {
+                             t.Pick(SHIELD);
+                             t.Frame(5);
+                             t.manager->StopAbility();
+                             t.Frame(2);
+                             t.Pick(STRAY);  // the level has no ability for it
+                           },
+                           [](Abilities& t) {
+                             EXPECT_EQ(t.manager->Target(), nullptr);
+                             EXPECT_FALSE(t.shield->Running());
+                             EXPECT_TRUE(t.Parked(t.shield));
+                             EXPECT_FALSE(t.ui->IsShown());
+                             EXPECT_FALSE(t.manager->TryActivateReadyAbility());
+                           }},
+                      Case{"time_runs_out_the_ability_is_hidden_and_the_display_cleared",
+                           [](Abilities& t) {
+                             t.Pick(SHIELD);
+                             t.Seconds(2.5f);
+                             EXPECT_EQ(t.CountText(), "0");
+                             EXPECT_NEAR(t.Gauge(), 0.5f, 0.01f);
+                             t.Seconds(2.6f);
+                           },
+                           [](Abilities& t) {
+                             EXPECT_FALSE(t.shield->IsReady());
+                             EXPECT_TRUE(t.Parked(t.shield));
+                             EXPECT_FALSE(t.ui->IsShown());
+                             EXPECT_EQ(t.manager->Target(), t.shield) << "the reference itself stays";
+                             EXPECT_FALSE(t.manager->TryActivateReadyAbility()) << "a finished ability is not ready";
+                           }},
+                      Case{"new_targets_reach_only_a_running_ability",
+                           [](Abilities& t) {
+                             t.manager->TryUpdateAbilityTargets();
+                             t.Pick(LAUNCHER);
+                             t.manager->TryUpdateAbilityTargets();
+                             t.manager->TryActivateReadyAbility();
+                             t.manager->TryUpdateAbilityTargets();
+                           },
+                           [](Abilities& t) { EXPECT_EQ(t.launcher->targetUpdates, 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

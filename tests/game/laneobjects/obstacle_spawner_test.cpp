@@ -102,26 +102,26 @@ TEST_P(QuietCarriers, DropNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QuietCarriers,
-    ::testing::Values(
-        Quiet{"towards_the_player", [](Carriers& t) { t.SpawnCarrier(t.lanes[2], Flow::Negative); }},
-        Quiet{"in_a_crossing_lane",
-              [](Carriers& t) {
-                static Lane crossing(1, true, Flow::Positive);
-                t.SpawnCarrier(crossing, Flow::Positive);
-              }},
-        Quiet{"braking",
-              [](Carriers& t) {
-                t.SpawnCarrier(t.lanes[2], Flow::Positive);
-                t.carrier->driveState = DriveState::Stop;
-                t.Frame(3);
-                t.carrier->driveState = DriveState::Drive;  // cruising again: not before its next spawn
-              }},
-        Quiet{"after_the_player_crashed", [](Carriers& t) {
-                auto* player = t.world->CreateObject("Player")->AddComponent<PlayerVehicle>();
-                t.spawner->player = player;
-                player->Crash(false);
-                t.SpawnCarrier(t.lanes[2], Flow::Positive);
-              }}),
+    ::testing::Values(Quiet{"towards_the_player", [](Carriers& t) { t.SpawnCarrier(t.lanes[2], Flow::Negative); }},
+                      Quiet{"in_a_crossing_lane",
+                            [](Carriers& t) {
+                              static Lane crossing(1, true, Flow::Positive);
+                              t.SpawnCarrier(crossing, Flow::Positive);
+                            }},
+                      Quiet{"braking",
+                            [](Carriers& t) {
+                              t.SpawnCarrier(t.lanes[2], Flow::Positive);
+                              t.carrier->driveState = DriveState::Stop;
+                              t.Frame(3);
+                              t.carrier->driveState = DriveState::Drive;  // cruising again: not before its next spawn
+                            }},
+                      Quiet{"after_the_player_crashed",
+                            [](Carriers& t) {
+                              auto* player = t.world->CreateObject("Player")->AddComponent<PlayerVehicle>();
+                              t.spawner->player = player;
+                              player->Crash(false);
+                              t.SpawnCarrier(t.lanes[2], Flow::Positive);
+                            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Carriers, BoxesSlideBackAndAreRecycledBehindTheCameraOrWhenTheCarrierGoes) {
