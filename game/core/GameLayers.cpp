@@ -6,8 +6,9 @@
 namespace {
 
 const bool registered = [] {
-  Korvane::Physics::RegisterLayerNames(8, {"Player", "Vehicle", "Obstacle", "ObstacleGhost", "Floor", "Projectile",
-                                           "BackgroundHigh", "BackgroundLow", "Pickup", "Particles", "BlobShadows"});
+  Korvane::Physics::RegisterLayerNames(
+      8, {"Player", "Vehicle", "Obstacle", "ObstacleGhost", "Floor", "Projectile", "BackgroundHigh", "BackgroundLow",
+          "Pickup", "Particles", "BlobShadows", "ForceField"});
   return true;
 }();
 
