@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Adverts.h"
+#include "engine/ui/AdvertOverlay.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/TouchScript.h"
 #include "engine/scene/World.h"
@@ -28,6 +30,8 @@ DriveGame::DriveGame() = default;
 DriveGame::~DriveGame() {
   if (recorder_ && !recorder_->Text().empty()) SaveRecording();
   recorder_.reset();
+  if (AdvertService::Current() == adverts_.get()) AdvertService::SetCurrent(nullptr);
+  adverts_.reset();
   audio_.reset();
   physics_.reset();
 }
@@ -41,6 +45,11 @@ bool DriveGame::Begin(World& world) {
     Log::Error("The game's content is broken: " + error);
     return false;
   }
+  // The local advert stand-in: a full-screen countdown the player can skip once allowed. Its overlay
+  // sits in the persistent scene, which is the active one until the game scene has loaded.
+  adverts_ = std::make_unique<LocalAdvertService>(world);
+  AdvertService::SetCurrent(adverts_.get());
+  world.CreateObject("AdvertOverlay")->AddComponent<AdvertOverlay>();
 
   if (Management::GlobalGameInfo* global = Management::GameManager::GlobalInfo())
     if (!global->SaveFolderPath().empty())

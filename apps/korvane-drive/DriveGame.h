@@ -9,6 +9,7 @@
 namespace Korvane {
 class Application;
 class AudioSystem;
+class LocalAdvertService;
 class PhysicsWorld;
 class TouchRecorder;
 class World;
@@ -33,6 +34,7 @@ class DriveGame {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<TouchRecorder> recorder_;
+  std::unique_ptr<LocalAdvertService> adverts_;
   std::string recordingPath_;
 };
 

@@ -15,7 +15,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/road/Lane.h"
 #include "game/road/ModuleManager.h"
-#include "game/ui/LevelMainUI.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
 
@@ -42,7 +41,6 @@ struct DriveSim::Bot {
   int64_t nextGesture = 150;
   int step = -1;  // frame within the current gesture; -1 when none
   Vector2 start{0}, move{0};
-  bool retryKeyDown = false;
 
   explicit Bot(uint64_t seed) : state(static_cast<uint32_t>(seed * 2654435761u) | 1u) {}
   uint32_t Next() {
@@ -161,18 +159,7 @@ void DriveSim::Render() {
   Bot& bot = *botState_;
   PlayerVehicle* car = manager_->Player();
   const int64_t next = Time::FrameCount() + 1;  // what is injected now arrives in that frame
-  // After a crash, R retries once the results would show; the key goes through the input stream,
-  // so a recorded bot run replays its retries too.
-  if (bot.retryKeyDown) {
-    input_->Key(KeyCode::R, false);
-    bot.retryKeyDown = false;
-    return;
-  }
-  if (manager_->levelUI && manager_->levelUI->levelEndPopup.Shown()) {
-    input_->Key(KeyCode::R, true);
-    bot.retryKeyDown = true;
-    return;
-  }
+  // The results are played through their buttons by the interface part (InterfaceSim).
   if (bot.step < 0) {
     if (!car || car->Crashed() || manager_->InitializingLevel() || next < bot.nextGesture) return;
     // A swipe well past the threshold: twice it per frame, over three frames.

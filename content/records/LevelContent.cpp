@@ -16,6 +16,7 @@
 
 #include "content/abilities/AbilityTemplates.h"
 #include "content/laneobjects/LaneObjectTemplates.h"
+#include "content/tasks/TaskContent.h"
 #include "content/road/RoadTemplates.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/TrafficColors.h"
@@ -615,7 +616,7 @@ bool LoadGameContent(std::string& error) {
     LaneObjectTemplates::Register();
     AbilityTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
-    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error);
+    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error) && LoadProgressionContent(root, s.error);
     if (s.ok) {
       const LevelGroup* group = s.db.FindLevelGroup("playable");
       if (!group || group->levels.empty()) {

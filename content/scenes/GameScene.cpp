@@ -8,29 +8,12 @@
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceScene.h"
 #include "content/vehicles/VehicleScene.h"
-#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/SceneLoadManager.h"
 #include "game/ui/LevelMainUI.h"
 
 namespace Korvane::Content {
-namespace {
-
-// Until the results screen exists, R retries once the level-end routine has shown its results.
-class RetryKey : public Component {
- public:
-  void OnCreate() override { manager = Object().GetComponent<Management::LevelManager>(); }
-  void OnUpdate() override {
-    if (manager && Input::GetKeyDown(KeyCode::R) && manager->levelUI && manager->levelUI->levelEndPopup.Shown())
-      manager->RetryLevel();
-  }
-
- private:
-  Management::LevelManager* manager = nullptr;
-};
-
-}  // namespace
 
 void BuildGameScene(World& world, Scene& scene) {
   const GameSceneSettings settings;
@@ -51,7 +34,7 @@ void BuildGameScene(World& world, Scene& scene) {
   manager->mainTrafficSpawnOffsetEnd = settings.mainTrafficSpawnOffsetEnd;
   manager->roadGenerateOffset = settings.roadGenerateOffset;
   parts.manager = manager;
-  parts.level->AddComponent<RetryKey>();
+  WireInterfaceScene(parts);
 }
 
 void RegisterGameScenes(World& world) {

@@ -1,5 +1,7 @@
 #include "content/vehicles/PlayerCar.h"
 
+#include "content/tasks/TaskContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -200,6 +202,7 @@ void Build(SceneObject& root, ModelEntry& m) {
   audio->SetLoop(true);
   auto* damage = root.AddComponent<Korvane::Damage>();
   auto* vehicle = root.AddComponent<PlayerVehicle>();
+  vehicle->onNudgeTrafficTask = Content::GameProgression().TaskFor(Content::TaskRole::NudgeTraffic);
   auto* spin = root.AddComponent<WheelSpin>();
   spin->radius = shape.WheelRadius();
 

@@ -44,9 +44,24 @@ std::string OneDecimal(float value) {
   return buf;
 }
 
+int PercentValue(float ratio) {
+  if (!(std::fabs(ratio) < 1e7f)) return 0;
+  // A float holds a two-decimal ratio only to about 6e-8 of it, so 0.29 is 28.999999... percent. The
+  // nudge below a ten-thousandth of a percent lifts such values to their whole percentage while
+  // 0.999 stays 99.
+  const double p = static_cast<double>(ratio) * 100.0;
+  return static_cast<int>(std::trunc(p + (p >= 0 ? 1e-4 : -1e-4)));
+}
+
+int Percent(char* out, size_t size, float ratio) {
+  int n = std::snprintf(out, size, "%d%%", PercentValue(ratio));
+  return n < 0 ? 0 : (n < static_cast<int>(size) ? n : static_cast<int>(size) - 1);
+}
+
 std::string Percent(float ratio) {
-  long long p = static_cast<long long>(std::trunc(static_cast<double>(ratio) * 100.0));
-  return std::to_string(p) + "%";
+  char buf[24];
+  Percent(buf, sizeof buf, ratio);
+  return buf;
 }
 
 }  // namespace Korvane::Format

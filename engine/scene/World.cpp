@@ -162,6 +162,11 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
 
 int World::SceneCountInBuild() const { return static_cast<int>(sceneTable_.size()); }
 
+bool World::IsSceneInBuild(int buildIndex) const {
+  return buildIndex >= 0 && buildIndex < static_cast<int>(sceneTable_.size()) &&
+         static_cast<bool>(sceneTable_[static_cast<size_t>(buildIndex)].builder);
+}
+
 bool World::IsSceneLoaded(int buildIndex) const {
   for (auto& s : scenes_)
     if (s->buildIndex_ == buildIndex && s->loaded_) return true;

@@ -101,6 +101,8 @@ class World {
   using SceneBuilder = std::function<void(World&, Scene&)>;
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   int SceneCountInBuild() const;
+  // A scene with a builder is registered under this build index.
+  bool IsSceneInBuild(int buildIndex) const;
   bool IsSceneLoaded(int buildIndex) const;
   Scene* GetSceneByBuildIndex(int buildIndex);
   void RootObjectsOf(const Scene* scene, std::vector<SceneObject*>& out) const;

@@ -42,6 +42,11 @@ bool IsRight(TextAnchor a) { return a == TextAnchor::UpperRight || a == TextAnch
 
 Text::Text() { raycastTarget_ = false; }
 
+void Text::Reserve(size_t characters) {
+  text_.reserve(characters);
+  quads_.reserve(characters);
+}
+
 void Text::SetText(std::string_view text) {
   if (text == text_) return;
   text_.assign(text.data(), text.size());

@@ -21,6 +21,8 @@ class Text : public Graphic {
   const std::string& GetText() const { return text_; }
   // Reuses the text's storage; no allocation when the new text fits the old capacity.
   void SetText(std::string_view text);
+  // Room for texts of this many characters, so a number that grows a digit does not allocate.
+  void Reserve(size_t characters);
   float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size > 0 ? size : 0; }
   TextAnchor Alignment() const { return alignment_; }

@@ -8,7 +8,12 @@
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
 #include "game/services/SceneLoadManager.h"
+#include "game/ui/CollectHud.h"
+#include "game/ui/LevelEndPopupUI.h"
 #include "game/ui/LevelMainUI.h"
+#include "game/ui/ScoreHud.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/TextInterpolate.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/VehicleManager.h"
@@ -37,9 +42,9 @@ Routine LevelManager::Retry() {
   Management::SceneLoadManager* loader = GameManager::SceneLoadManager();
   ScreenFade* fade = loader ? loader->ScreenFade() : nullptr;
   if (fade) co_await fade->Fade(FadeMode::Out, RETRY_FADE_TIME, false);
-  if (levelUI) {
-    levelUI->levelEndPopup.ResetMultiplyAdvertUse();
-    levelUI->levelEndPopup.Hide();
+  if (levelUI && levelUI->levelEndPopup) {
+    levelUI->levelEndPopup->ResetMultiplyAdvertUse();
+    levelUI->levelEndPopup->Hide();
   }
   if (moduleManager_) moduleManager_->DespawnAllLaneObjects();
   if (particlesManager_) particlesManager_->DespawnAllParticles();
@@ -56,12 +61,16 @@ Routine LevelManager::Retry() {
   attemptDistanceTraveled_ = 0;
   attemptCash = 0;
   if (levelUI) {
-    levelUI->settingsUI.Show();
-    levelUI->collectHud.Show();
-    levelUI->scoreHud.Show();
-    levelUI->collectHud.CollectedCashText().UpdateText(0);
-    levelUI->collectHud.CollectedGoldText().UpdateText(0);
-    levelUI->scoreHud.UpdateRankNow(0, false);
+    if (levelUI->settingsUI) levelUI->settingsUI->Show();
+    if (levelUI->collectHud) {
+      levelUI->collectHud->Show();
+      levelUI->collectHud->CollectedCashText().UpdateText(0);
+      levelUI->collectHud->CollectedGoldText().UpdateText(0);
+    }
+    if (levelUI->scoreHud) {
+      levelUI->scoreHud->Show();
+      levelUI->scoreHud->UpdateRankNow(0, false);
+    }
   }
   NextPhase(true);
   SetTurnAmount(currentPhase_->GetCurrentWorldTurn().BendAmount());

@@ -26,7 +26,12 @@
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
 #include "game/services/SceneLoadManager.h"
+#include "game/ui/CollectHud.h"
+#include "game/ui/LevelEndPopupUI.h"
 #include "game/ui/LevelMainUI.h"
+#include "game/ui/ScoreHud.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/TextInterpolate.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
@@ -143,14 +148,15 @@ Routine LevelManager::LevelEnd() {
     levelData_->TrySetRecordScore(attemptScore);
   }
   if (levelUI) {
-    levelUI->collectHud.Hide();
-    levelUI->settingsUI.Hide();
-    levelUI->scoreHud.Hide();
-    LevelEndPopupUI& popup = levelUI->levelEndPopup;
-    popup.ResetDistanceAndScoreTextInterpolateValues();
-    popup.UpdateDistanceText(distance, levelData_ ? levelData_->FarthestDistance() : distance);
-    popup.UpdateScoreText(attemptScore, levelData_ ? levelData_->HighestScore() : attemptScore);
-    popup.Show();
+    if (levelUI->collectHud) levelUI->collectHud->Hide();
+    if (levelUI->settingsUI) levelUI->settingsUI->Hide();
+    if (levelUI->scoreHud) levelUI->scoreHud->Hide();
+    if (LevelEndPopupUI* popup = levelUI->levelEndPopup) {
+      popup->ResetDistanceAndScoreTextInterpolateValues();
+      popup->UpdateDistanceText(distance, levelData_ ? levelData_->FarthestDistance() : distance);
+      popup->UpdateScoreText(attemptScore, levelData_ ? levelData_->HighestScore() : attemptScore);
+      popup->Show();
+    }
   }
 }
 

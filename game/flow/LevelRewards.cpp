@@ -20,7 +20,10 @@
 #include "game/progression/Task.h"
 #include "game/road/ModuleManager.h"
 #include "game/services/GameManager.h"
+#include "game/ui/CollectHud.h"
 #include "game/ui/LevelMainUI.h"
+#include "game/ui/ScoreHud.h"
+#include "game/ui/TextInterpolate.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerVehicle.h"
 #include "game/vehicles/Wheel.h"
@@ -79,7 +82,7 @@ void CountTask(Task* task) {
 
 void LevelManager::ChangeScore(int delta) {
   attemptScore = std::max(0, attemptScore + delta);
-  if (levelUI) levelUI->scoreHud.UpdateRankNow(attemptScore, true);
+  if (levelUI && levelUI->scoreHud) levelUI->scoreHud->UpdateRankNow(attemptScore, true);
 }
 
 void LevelManager::PlayEffect(FxPool pool, const Vector3& position) {
@@ -95,12 +98,12 @@ void LevelManager::OnValuablePickedUp(ValuablePickup* valuable) {
     if (info->PayType() == PayType::Gold) {
       ChangeScore(GOLD_PICKUP_SCORE);
       attemptGold += info->Value();
-      if (levelUI) levelUI->collectHud.CollectedGoldText().InterpolateText(attemptGold);
+      if (levelUI && levelUI->collectHud) levelUI->collectHud->CollectedGoldText().InterpolateText(attemptGold);
       PlayEffect(FxPool::GoldPickup, at);
     } else {
       ChangeScore(CASH_PICKUP_SCORE);
       attemptCash += info->Value();
-      if (levelUI) levelUI->collectHud.CollectedCashText().InterpolateText(attemptCash);
+      if (levelUI && levelUI->collectHud) levelUI->collectHud->CollectedCashText().InterpolateText(attemptCash);
       PlayEffect(FxPool::CashPickup, at);
     }
   }

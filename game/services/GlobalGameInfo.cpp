@@ -20,6 +20,10 @@ void GlobalGameInfo::OnStart() {
   if (audioManager && gameData) audioManager->SetSoundSettings(gameData->SoundSettings());
 }
 
+void GlobalGameInfo::OnDestroy() {
+  if (taskManager) taskManager->UnlinkAll();
+}
+
 void GlobalGameInfo::LoadGameData() {
   std::string error;
   if (!Platform::CreateDirectories(saveFolderPath, &error)) Log::Warning(error);

@@ -36,6 +36,8 @@ class GlobalGameInfo : public Component {
 
   // Builds the save path under the persistent data folder and loads the saved game.
   void OnCreate() override;
+  // The saved game goes with this object: no task may keep a link into it.
+  void OnDestroy() override;
   // Applies the saved volumes.
   void OnStart() override;
 

@@ -1,87 +1,48 @@
-// The in-level screens the run loop drives: collect HUD, score HUD, settings and the level end popup.
-// Stand-ins until the HUD and results arrive: they remember what they were asked to show.
+// The holder of the level's interface: the collect HUD, the score HUD, the settings screen and the
+// level end popup. It blocks touches while the screen fades: a fade out takes the settings screen's
+// and the popup's touches away, and only the end of a fade in gives the settings screen its touches
+// back (the popup gets its own when it shows).
 #pragma once
 #include "engine/scene/Component.h"
-#include "game/ui/TextInterpolate.h"
 
 namespace Korvane {
 
-class CollectHud {
- public:
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
-  bool Shown() const { return shown_; }
-  TextInterpolate& CollectedCashText() { return cash_; }
-  TextInterpolate& CollectedGoldText() { return gold_; }
-
- private:
-  bool shown_ = true;
-  TextInterpolate cash_;
-  TextInterpolate gold_;
-};
-
-class ScoreHud {
- public:
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
-  bool Shown() const { return shown_; }
-  void UpdateRankNow(int score, bool /*showIncrementText*/) { score_ = score; }
-  int Score() const { return score_; }
-
- private:
-  bool shown_ = true;
-  int score_ = 0;
-};
-
-class SettingsUI {
- public:
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
-  bool Shown() const { return shown_; }
-
- private:
-  bool shown_ = true;
-};
-
-class LevelEndPopupUI {
- public:
-  void ResetMultiplyAdvertUse() {}
-  void ResetDistanceAndScoreTextInterpolateValues() {}
-  void UpdateDistanceText(float distance, float recordDistance) {
-    distance_ = distance;
-    recordDistance_ = recordDistance;
-  }
-  void UpdateScoreText(int score, int recordScore) {
-    score_ = score;
-    recordScore_ = recordScore;
-  }
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
-  bool Shown() const { return shown_; }
-  float Distance() const { return distance_; }
-  float RecordDistance() const { return recordDistance_; }
-  int Score() const { return score_; }
-  int RecordScore() const { return recordScore_; }
-
- private:
-  bool shown_ = false;
-  float distance_ = 0, recordDistance_ = 0;
-  int score_ = 0, recordScore_ = 0;
-};
+class CollectHud;
+class LevelEndPopupUI;
+class RunCues;
+class ScoreHud;
+class ScreenFade;
+class SettingsUI;
 
 class LevelMainUI : public Component {
  public:
-  CollectHud collectHud;
-  ScoreHud scoreHud;
-  SettingsUI settingsUI;
-  LevelEndPopupUI levelEndPopup;
+  Korvane::CollectHud* collectHud = nullptr;
+  Korvane::ScoreHud* scoreHud = nullptr;
+  Korvane::SettingsUI* settingsUI = nullptr;
+  Korvane::LevelEndPopupUI* levelEndPopup = nullptr;
+  RunCues* runCues = nullptr;  // the start countdown and the first-run hint
 
-  void EnableGraphicRaycastMainCanvases() { raycast_ = true; }
-  void DisableGraphicRaycastMainCanvases() { raycast_ = false; }
-  bool GraphicRaycast() const { return raycast_; }
+  Korvane::CollectHud* CollectHud() const { return collectHud; }
+  Korvane::ScoreHud* ScoreHud() const { return scoreHud; }
+  Korvane::SettingsUI* SettingsUI() const { return settingsUI; }
+  Korvane::LevelEndPopupUI* LevelEndPopup() const { return levelEndPopup; }
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void EnableGraphicRaycastMainCanvases();
+  void DisableGraphicRaycastMainCanvases();
+  // Whether the settings screen takes touches.
+  bool GraphicRaycast() const;
+
+  // The screen fade's events.
+  void OnCompleteFadeIn();
+  void OnBeginFadeOut();
 
  private:
-  bool raycast_ = true;
+  Korvane::ScreenFade* fade_ = nullptr;
 };
 
 }  // namespace Korvane

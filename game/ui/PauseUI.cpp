@@ -5,6 +5,7 @@
 #include "engine/ui/UiKit.h"
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
+#include "game/ui/SettingsUI.h"
 
 namespace Korvane {
 
@@ -62,11 +63,20 @@ void PauseUI::Save() {
   if (auto* info = GameManager::GlobalInfo()) info->SaveGameData();
 }
 
+bool PauseUI::SettingsPopupShowing() const {
+  if (settingsUI) return settingsUI->DisplayingSettings();
+  std::vector<SettingsUI*> screens;
+  GetWorld().FindObjectsOfType(screens);
+  for (const SettingsUI* s : screens)
+    if (s->DisplayingSettings()) return true;
+  return false;
+}
+
 void PauseUI::Hide() {
   if (!GameManager::IsPaused()) return;
   if (canvas) canvas->Hide();
   // With a settings popup open the game stays paused until the popup closes; without one it resumes.
-  if (!settingsPopupShowing || !settingsPopupShowing()) GameManager::Play();
+  if (!SettingsPopupShowing()) GameManager::Play();
 }
 
 }  // namespace Korvane

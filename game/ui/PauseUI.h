@@ -6,6 +6,7 @@
 namespace Korvane {
 
 class Canvas;
+class SettingsUI;
 class World;
 
 class PauseUI : public Component {
@@ -20,12 +21,14 @@ class PauseUI : public Component {
   void Hide();
   bool IsShown() const;
 
-  // Whether a settings popup holds the game paused; none exists in this build.
-  bool (*settingsPopupShowing)() = nullptr;
+  // The settings screen whose popup holds the game paused; when not set, any settings screen of the
+  // loaded scenes (the pause screen outlives them).
+  SettingsUI* settingsUI = nullptr;
 
  private:
   void PauseAndSave(bool saveNow);
   void Save();
+  bool SettingsPopupShowing() const;
   Canvas* canvas = nullptr;
   bool savePending = false;
 };

@@ -25,7 +25,14 @@
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
 #include "game/services/LevelSelection.h"
+#include "content/ui/InterfaceScene.h"
+#include "game/ui/CollectHud.h"
+#include "game/ui/LevelEndPopupUI.h"
 #include "game/ui/LevelMainUI.h"
+#include "game/ui/ScoreHud.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/TextInterpolate.h"
+#include "engine/ui/Text.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
@@ -141,7 +148,6 @@ class RunLoop : public ::testing::Test {
   void BuildGame(World& w) {
     helicopter = w.CreateObject("Helicopter")->AddComponent<Helicopter>();
     helicopter->cameraFarClip = 100;
-    ui = w.CreateObject("UI")->AddComponent<LevelMainUI>();
     SceneObject* obj = w.CreateObject("Level");
     obj->AddComponent<PlayerControls>();
     modules = obj->AddComponent<ProbeModules>();
@@ -151,7 +157,7 @@ class RunLoop : public ::testing::Test {
     obj->AddComponent<RuntimeLightmapManager>();
     manager = obj->AddComponent<Management::LevelManager>();
     manager->helicopter = helicopter;
-    manager->levelUI = ui;
+    ui = Content::BuildInterface(w, *manager, nullptr);
     manager->mainTrafficSpawnOffset = 150;
     manager->mainTrafficSpawnOffsetEnd = -15;
     if (buildExtras) buildExtras(w);

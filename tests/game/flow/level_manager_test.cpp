@@ -203,17 +203,17 @@ TEST_F(RunLoop, ResultsShowKilometresAndKeepTheRecords) {
   manager->attemptScore = 900;
   player->Crash(false);
   const int64_t crashFrame = Time::FrameCount();
-  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup.Shown(); }));
+  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup->Shown(); }));
   EXPECT_GE(static_cast<double>(Time::FrameCount() - crashFrame) * FRAME, LevelManager::RESULTS_DELAY - 1e-6);
-  EXPECT_FLOAT_EQ(ui->levelEndPopup.Distance(), 1.234f);
-  EXPECT_FLOAT_EQ(ui->levelEndPopup.RecordDistance(), 1.234f);
-  EXPECT_EQ(ui->levelEndPopup.Score(), 900);
-  EXPECT_EQ(ui->levelEndPopup.RecordScore(), 900);
+  EXPECT_FLOAT_EQ(ui->levelEndPopup->distanceText->TargetFloat(), 1.234f);
+  EXPECT_EQ(ui->levelEndPopup->recordDistanceText->GetText(), "1.2 km");
+  EXPECT_EQ(ui->levelEndPopup->scoreText->TargetInt(), 900);
+  EXPECT_EQ(ui->levelEndPopup->recordScoreText->GetText(), "900");
   EXPECT_FLOAT_EQ(record->FarthestDistance(), 1.234f);
   EXPECT_EQ(record->HighestScore(), 900);
-  EXPECT_FALSE(ui->collectHud.Shown());
-  EXPECT_FALSE(ui->scoreHud.Shown());
-  EXPECT_FALSE(ui->settingsUI.Shown());
+  EXPECT_FALSE(ui->collectHud->Shown());
+  EXPECT_FALSE(ui->scoreHud->Shown());
+  EXPECT_FALSE(ui->settingsUI->Shown());
 }
 
 TEST_F(RunLoop, RetryCarriesTheAttemptsMoneyOnceAndStartsAfresh) {
@@ -223,9 +223,9 @@ TEST_F(RunLoop, RetryCarriesTheAttemptsMoneyOnceAndStartsAfresh) {
   manager->attemptCash = 30;
   manager->attemptGold = 2;
   manager->attemptScore = 400;
-  ui->collectHud.CollectedCashText().UpdateText(30);
+  ui->collectHud->CollectedCashText().UpdateText(30);
   Player()->Crash(false);
-  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup.Shown(); }));
+  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup->Shown(); }));
   Calls().clear();
   manager->RetryLevel();
   manager->RetryLevel();  // a second press while the first retry runs changes nothing
@@ -238,9 +238,9 @@ TEST_F(RunLoop, RetryCarriesTheAttemptsMoneyOnceAndStartsAfresh) {
   EXPECT_EQ(manager->attemptScore, 0);
   EXPECT_EQ(CountOf("DespawnAllVehicles"), 1);
   EXPECT_EQ(CountOf("DespawnAllLaneObjects"), 1);
-  EXPECT_FALSE(ui->levelEndPopup.Shown());
-  EXPECT_TRUE(ui->collectHud.Shown());
-  EXPECT_EQ(ui->collectHud.CollectedCashText().Value(), 0.f);
+  EXPECT_FALSE(ui->levelEndPopup->Shown());
+  EXPECT_TRUE(ui->collectHud->Shown());
+  EXPECT_EQ(ui->collectHud->CollectedCashText().PreviousInt(), 0);
   EXPECT_FALSE(Player()->Crashed());
   EXPECT_TRUE(Player()->IsActive());
   EXPECT_EQ(Player()->TargetSpeed(), t.level.PlayerStartSpeed());
@@ -259,7 +259,7 @@ TEST_F(RunLoop, DistanceAfterARetryIsMeasuredFromTheFirstStart) {
   ASSERT_TRUE(RunUntilDriving());
   const Vector3 firstStart = manager->StartPosition();
   Player()->Crash(false);
-  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup.Shown(); }));
+  ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup->Shown(); }));
   modules->roadCentre = Vector3(0, 0, 460);  // the retry's road begins 400 m farther on
   manager->RetryLevel();
   ASSERT_TRUE(RunUntilDriving());
@@ -334,7 +334,7 @@ TEST_F(RunLoop, RetryStartsFromARandomPhase) {
   std::set<int> started;
   for (int attempt = 0; attempt < 12; ++attempt) {
     Player()->Crash(false);
-    ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup.Shown(); }));
+    ASSERT_TRUE(RunUntil([&] { return ui->levelEndPopup->Shown(); }));
     manager->RetryLevel();
     ASSERT_TRUE(RunUntilDriving());
     started.insert(manager->CurrentPhaseIndex());

@@ -104,9 +104,11 @@ TEST_P(RewardTable, ChangesScoreMoneyAndTasksAndPlaysItsEffect) {
   const int before = effects->SpawnCount(c.effect);
   c.raise(*this);
   EXPECT_EQ(manager->attemptScore, c.score);
-  if (c.score != c.startScore) EXPECT_EQ(ui->scoreHud.Score(), c.score) << "the score HUD follows every change";
+  if (c.score != c.startScore) {
+    EXPECT_EQ(ui->scoreHud->Score(), c.score) << "the score HUD follows every change";
+  }
   EXPECT_EQ(manager->attemptCash, c.cash);
-  EXPECT_EQ(ui->collectHud.CollectedCashText().Value(), static_cast<float>(c.cash));
+  EXPECT_EQ(ui->collectHud->CollectedCashText().TargetInt(), c.cash);
   EXPECT_EQ(manager->attemptGold, c.gold);
   EXPECT_EQ(rocketTask.count, c.rocketTask);
   EXPECT_EQ(barrierTask.count, c.barrierTask);
@@ -293,7 +295,7 @@ TEST_F(SlowMotion, LeavingTheSceneEndsIt) {
 TEST_F(Rewards, ARetryWhoseFadeIsCutShortStillStartsTheNextAttempt) {
   Player()->Crash(false);
   Frame(300);
-  ASSERT_TRUE(ui->levelEndPopup.Shown());
+  ASSERT_TRUE(ui->levelEndPopup->Shown());
   manager->RetryLevel();
   ScreenFade* fade = Management::GameManager::SceneLoadManager()->ScreenFade();
   ASSERT_NE(fade, nullptr);

@@ -249,6 +249,7 @@ TEST_F(SaveFileTest, TasksAreLinkedToTheSavedSlotsAfterLoading) {
     for (int v = 0; v < 2; ++v) {
       auto& variant = variants.emplace_back(std::make_unique<TaskVariant>());
       variant->id = id * 10 + v;
+      variant->completionCount = 10;  // saved progress is kept within the target
       task->variants.push_back(variant.get());
     }
     manager.tasks.push_back(task.get());
@@ -278,6 +279,7 @@ TEST_F(SaveFileTest, TasksAreLinkedToTheSavedSlotsAfterLoading) {
   EXPECT_EQ(manager.GetActiveTask(1)->Id(), second);
   EXPECT_EQ(manager.GetActiveTask(1)->TaskData, &again->GameData()->TaskData()[1]);
   EXPECT_EQ(again->GameData()->TaskData()[1].count, 4);
+  world.reset();  // before the task catalogue its tasks are linked through
 }
 
 TEST_F(SaveFileTest, AFifoAtTheSavePathIsRefusedAtOnceAndKeptAside) {

@@ -14,6 +14,15 @@
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
 #include "game/ui/PauseUI.h"
+#include "content/ui/InterfaceScene.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/fx/SoundManager.h"
+#include "game/ui/SettingsUI.h"
 
 namespace Korvane {
 namespace {
@@ -86,7 +95,7 @@ TEST_F(PauseScreen, WhileAnAdvertPlaysNothingPausesOrSaves) {
   EXPECT_FALSE(fs::exists(SavePath()));
 }
 
-TEST_F(PauseScreen, EscapeTogglesAndASettingsPopupKeepsTheGamePaused) {
+TEST_F(PauseScreen, EscapeTogglesTheScreen) {
   input.Key(KeyCode::Escape, true);
   world->Frame(1.f / 60);
   input.Key(KeyCode::Escape, false);
@@ -96,15 +105,88 @@ TEST_F(PauseScreen, EscapeTogglesAndASettingsPopupKeepsTheGamePaused) {
   EXPECT_FALSE(fs::exists(SavePath()));
   world->Frame(1.f / 60);
   EXPECT_TRUE(fs::exists(SavePath()));
-  static bool popupOpen = true;
-  pause->settingsPopupShowing = [] { return popupOpen; };
   input.Key(KeyCode::Escape, true);
   world->Frame(1.f / 60);
   EXPECT_FALSE(pause->IsShown());
-  EXPECT_TRUE(GameManager::IsPaused());  // held by the popup
+  EXPECT_FALSE(GameManager::IsPaused());
   // Hide does nothing while the game is not paused.
-  GameManager::Play();
   pause->Hide();
+  EXPECT_FALSE(GameManager::IsPaused());
+}
+
+// The settings screen and the pause screen together, with the volumes of the saved game.
+class SettingsScreen : public PauseScreen {
+ protected:
+  void SetUp() override {
+    PauseScreen::SetUp();
+    sound.SetSoundSettings(info->GameData()->SoundSettings());
+    Screen::SetSize(540, 960);
+    world->CreateObject("EventSystem")->AddComponent<EventSystem>();
+    world->BeginConstruction();
+    settings = Content::BuildSettingsScreen(*world, &sound);
+    world->EndConstruction();
+    world->Frame(1.f / 60);
+  }
+  SoundManager sound;
+  SettingsUI* settings = nullptr;
+};
+
+TEST_F(SettingsScreen, OpeningPausesClosingPlaysAndTheSlidersSetTheVolumes) {
+  info->GameData()->SoundSettings().musicVolume = 0.29f;
+  settings->ShowSettings();
+  EXPECT_TRUE(settings->DisplayingSettings());
+  EXPECT_TRUE(GameManager::IsPaused());
+  EXPECT_FLOAT_EQ(settings->musicSlider->Value(), 0.29f);
+  EXPECT_EQ(settings->musicPercentText->GetText(), "29%");
+  EXPECT_EQ(settings->masterPercentText->GetText(), "100%");
+  settings->sfxSlider->SetValue(0.999f);
+  EXPECT_FLOAT_EQ(info->GameData()->SoundSettings().sfxVolume, 0.999f);
+  EXPECT_EQ(settings->sfxPercentText->GetText(), "99%");
+  settings->HideSettings();
+  EXPECT_FALSE(settings->DisplayingSettings());
+  EXPECT_FALSE(GameManager::IsPaused());
+  // Closing when the game is not paused only hides the popup.
+  settings->ShowSettings();
+  GameManager::Play();
+  settings->HideSettings();
+  EXPECT_FALSE(GameManager::IsPaused());
+  EXPECT_FALSE(settings->DisplayingSettings());
+}
+
+TEST_F(SettingsScreen, WithItsButtonLayerHiddenNothingOpensOrPauses) {
+  settings->Hide();
+  settings->ShowSettings();
+  EXPECT_FALSE(settings->DisplayingSettings());
+  EXPECT_FALSE(GameManager::IsPaused());
+}
+
+TEST_F(SettingsScreen, GoingToTheBackgroundWithThePopupOpenSavesAndStaysPausedUntilThePopupCloses) {
+  settings->ShowSettings();
+  world->PostApplicationPause(true);
+  world->Frame(1.f / 60);
+  EXPECT_TRUE(pause->IsShown());
+  EXPECT_TRUE(fs::exists(SavePath()));
+  pause->Hide();
+  EXPECT_FALSE(pause->IsShown());
+  EXPECT_TRUE(GameManager::IsPaused()) << "held by the popup";
+  settings->HideSettings();
+  EXPECT_FALSE(GameManager::IsPaused());
+}
+
+TEST_F(SettingsScreen, TheGearAndTheDoneButtonWorkByTouch) {
+  auto tap = [&](const Button& b) {
+    const UiRect r = b.Object().GetComponent<RectTransform>()->ScreenBounds();
+    const Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
+    input.InjectBegan(0, at);
+    world->Frame(1.f / 60);
+    input.InjectEnded(0, at);
+    world->Frame(1.f / 60);
+  };
+  tap(*settings->settingsButton);
+  EXPECT_TRUE(settings->DisplayingSettings());
+  EXPECT_TRUE(GameManager::IsPaused());
+  tap(*settings->closeButton);
+  EXPECT_FALSE(settings->DisplayingSettings());
   EXPECT_FALSE(GameManager::IsPaused());
 }
 

@@ -30,6 +30,7 @@
 #include "game/services/SceneLoadManager.h"
 #include "game/skins/ShaderParamCache.h"
 #include "game/skins/SkinDataBase.h"
+#include "game/ui/LevelEndPopupUI.h"
 #include "game/ui/LevelMainUI.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerControls.h"
@@ -146,7 +147,7 @@ TEST_F(GameScene, ACrashEndsTheAttemptAndARetryStartsTheNextInTheMiddleLane) {
   Frame();
   input->Key(KeyCode::R, false);
   EXPECT_FALSE(manager->InitializingLevel()) << "R does nothing before the level-end routine has finished";
-  ASSERT_TRUE(RunUntil([&] { return manager->levelUI->levelEndPopup.Shown(); }));
+  ASSERT_TRUE(RunUntil([&] { return manager->levelUI->levelEndPopup->Shown(); }));
   input->Key(KeyCode::R, true);
   Frame();
   input->Key(KeyCode::R, false);
