@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/Level.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/vehicles/PlayerVehicle.h"
 
 namespace Korvane::Sim {
@@ -81,9 +82,28 @@ GameSim::~GameSim() {
   }
 }
 
-bool GameSim::ParseArg(int /*argc*/, char** argv, int& i) {
-  if (std::strcmp(argv[i], "--no-game") != 0) return false;
-  enabled_ = false;
+bool GameSim::ParseArg(int argc, char** argv, int& i) {
+  const std::string a = argv[i];
+  if (a == "--no-game") {
+    enabled_ = false;
+    return true;
+  }
+  if (a != "--start" && a != "--save") return false;
+  if (i + 1 >= argc) {
+    std::fprintf(stderr, "%s needs a value\n", a.c_str());
+    std::exit(2);
+  }
+  const std::string value = argv[++i];
+  if (a == "--save") {
+    savePath_ = value;
+  } else if (value == "garage") {
+    firstScene_ = Management::SceneLoadManager::GARAGE_SCENE;
+  } else if (value == "game") {
+    firstScene_ = Management::SceneLoadManager::GAME_SCENE;
+  } else {
+    std::fprintf(stderr, "--start: garage or game, not \"%s\"\n", value.c_str());
+    std::exit(2);
+  }
   return true;
 }
 
@@ -97,10 +117,20 @@ bool GameSim::Begin(World& world) {
   }
   dataDir_ = folder;
   Platform::SetPersistentDataPathForTests(dataDir_);
+  if (!savePath_.empty()) {
+    std::error_code ec;
+    const std::filesystem::path saves = std::filesystem::path(dataDir_) / "Saves";
+    std::filesystem::create_directories(saves, ec);
+    std::filesystem::copy_file(savePath_, saves / "GameData.data", ec);
+    if (ec) {
+      std::fprintf(stderr, "korvane-sim: cannot use the save %s: %s\n", savePath_.c_str(), ec.message().c_str());
+      return false;
+    }
+  }
 
   world_ = &world;
   std::string error;
-  if (!Content::StartGame(world, error)) {
+  if (!Content::StartGame(world, error, firstScene_)) {
     Log::Error("The game's content is broken: " + error);
     return false;
   }

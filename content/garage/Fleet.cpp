@@ -19,7 +19,7 @@ CarShape Pickup() {
   s.frontAxle = 1.65f, s.backAxle = -1.55f, s.wheelScale = 1.12f;
   s.sill = 0.40f, s.bodyTop = 1.15f;
   s.rear = {{-2.48f, 0.50f}, {-2.38f, 0.40f}};
-  s.front = {{2.40f, 0.40f}, {2.55f, 0.52f}, {2.58f, 0.78f}, {2.50f, 1.02f}, {1.55f, 1.12f},
+  s.front = {{2.40f, 0.40f}, {2.55f, 0.52f},  {2.58f, 0.78f},  {2.50f, 1.02f}, {1.55f, 1.12f},
              {0.95f, 1.15f}, {-2.40f, 1.15f}, {-2.50f, 1.10f}, {-2.52f, 0.85f}};
   const Vector2 cabin[5] = {{0.92f, 1.15f}, {0.30f, 1.85f}, {-0.85f, 1.88f}, {-1.00f, 1.60f}, {-1.02f, 1.15f}};
   std::copy(std::begin(cabin), std::end(cabin), s.cabin);
@@ -36,7 +36,7 @@ CarShape Muscle() {
   s.frontAxle = 1.45f, s.backAxle = -1.40f, s.wheelScale = 1.05f;
   s.sill = 0.28f, s.bodyTop = 0.98f;
   s.rear = {{-2.35f, 0.40f}, {-2.22f, 0.28f}};
-  s.front = {{2.25f, 0.28f}, {2.40f, 0.40f}, {2.42f, 0.62f}, {2.35f, 0.82f}, {1.50f, 0.95f},
+  s.front = {{2.25f, 0.28f}, {2.40f, 0.40f},  {2.42f, 0.62f},  {2.35f, 0.82f}, {1.50f, 0.95f},
              {0.30f, 0.98f}, {-1.90f, 0.98f}, {-2.30f, 0.95f}, {-2.40f, 0.72f}};
   const Vector2 cabin[5] = {{0.25f, 0.98f}, {-0.45f, 1.42f}, {-1.05f, 1.45f}, {-1.95f, 1.06f}, {-2.05f, 0.98f}};
   std::copy(std::begin(cabin), std::end(cabin), s.cabin);
@@ -52,7 +52,7 @@ CarShape Coupe() {
   s.frontAxle = 1.30f, s.backAxle = -1.25f;
   s.sill = 0.22f, s.bodyTop = 0.82f;
   s.rear = {{-2.00f, 0.34f}, {-1.85f, 0.22f}};
-  s.front = {{1.90f, 0.22f}, {2.06f, 0.30f}, {2.08f, 0.44f}, {1.90f, 0.62f}, {1.20f, 0.78f},
+  s.front = {{1.90f, 0.22f}, {2.06f, 0.30f},  {2.08f, 0.44f},  {1.90f, 0.62f}, {1.20f, 0.78f},
              {0.55f, 0.82f}, {-1.50f, 0.85f}, {-1.95f, 0.83f}, {-2.05f, 0.62f}};
   const Vector2 cabin[5] = {{0.50f, 0.82f}, {-0.25f, 1.22f}, {-0.85f, 1.24f}, {-1.60f, 0.92f}, {-1.70f, 0.82f}};
   std::copy(std::begin(cabin), std::end(cabin), s.cabin);
@@ -68,8 +68,8 @@ CarShape OffRoader() {
   s.frontAxle = 1.40f, s.backAxle = -1.35f, s.wheelScale = 1.28f;
   s.sill = 0.55f, s.bodyTop = 1.28f;
   s.rear = {{-2.18f, 0.62f}, {-2.10f, 0.55f}};
-  s.front = {{2.10f, 0.55f}, {2.18f, 0.66f}, {2.20f, 0.95f}, {2.15f, 1.18f}, {1.30f, 1.26f},
-             {0.95f, 1.28f}, {-2.12f, 1.30f}, {-2.20f, 1.22f}};
+  s.front = {{2.10f, 0.55f}, {2.18f, 0.66f}, {2.20f, 0.95f},  {2.15f, 1.18f},
+             {1.30f, 1.26f}, {0.95f, 1.28f}, {-2.12f, 1.30f}, {-2.20f, 1.22f}};
   const Vector2 cabin[5] = {{0.92f, 1.28f}, {0.55f, 1.98f}, {-1.95f, 2.00f}, {-2.05f, 1.80f}, {-2.08f, 1.28f}};
   std::copy(std::begin(cabin), std::end(cabin), s.cabin);
   s.headLamp = {1.02f, 2.16f}, s.tailLamp = {1.10f, -2.17f};
@@ -85,8 +85,8 @@ CarShape Van() {
   s.frontAxle = 1.45f, s.backAxle = -1.40f;
   s.sill = 0.32f, s.bodyTop = 1.05f;
   s.rear = {{-2.30f, 0.40f}, {-2.20f, 0.32f}};
-  s.front = {{2.20f, 0.32f}, {2.32f, 0.44f}, {2.34f, 0.70f}, {2.25f, 0.92f}, {1.80f, 1.02f},
-             {1.55f, 1.05f}, {-2.26f, 1.07f}, {-2.32f, 1.00f}};
+  s.front = {{2.20f, 0.32f}, {2.32f, 0.44f}, {2.34f, 0.70f},  {2.25f, 0.92f},
+             {1.80f, 1.02f}, {1.55f, 1.05f}, {-2.26f, 1.07f}, {-2.32f, 1.00f}};
   const Vector2 cabin[5] = {{1.50f, 1.05f}, {0.85f, 2.05f}, {-2.18f, 2.10f}, {-2.26f, 1.92f}, {-2.28f, 1.05f}};
   std::copy(std::begin(cabin), std::end(cabin), s.cabin);
   s.headLamp = {0.76f, 2.31f}, s.tailLamp = {0.90f, -2.31f};
@@ -107,7 +107,8 @@ const std::vector<Entry>& Entries() {
       {{1, "Haulmark", "PlayerPickup", Pickup()}, {"Haulmark", {1, 0, 3, 4, 5}, 1, 1, 6, 3, 2, 5, 4, 2, 3, 2, 1}},
       {{2, "Brawler", "PlayerMuscle", Muscle()}, {"Brawler", {2, 0, 1, 4, 6}, 2, 0, 2, 1, 2, 4, 5, 1, 1, 3, 6}},
       {{3, "Vesper", "PlayerCoupe", Coupe()}, {"Vesper", {0, 1, 2, 3, 6}, 0, 0, 3, 6, 2, 5, 4, 6, 6, 2, 1}},
-      {{4, "Ridgeback", "PlayerOffRoader", OffRoader()}, {"Ridgeback", {0, 1, 5, 3, 4}, 0, 1, 5, 1, 3, 2, 5, 4, 1, 2, 3}},
+      {{4, "Ridgeback", "PlayerOffRoader", OffRoader()},
+       {"Ridgeback", {0, 1, 5, 3, 4}, 0, 1, 5, 1, 3, 2, 5, 4, 1, 2, 3}},
       {{5, "Parcel", "PlayerVan", Van()}, {"Parcel", {0, 1, 2, 3, 5, 6}, 0, 1, 3, 6, 3, 4, 5, 2, 6, 2, 1}},
   };
   return entries;
@@ -120,7 +121,7 @@ const std::vector<FleetCar>& Cars() {
     std::vector<FleetCar> list;
     for (const Entry& e : Entries()) {
       PlayerCar::CarRecords& r = PlayerCar::Records(e.model);
-      list.push_back({&r.info, &r.damage, &FleetSkins::SkinsFor(e.skins)});
+      list.push_back({&r.info, &r.damage, &FleetSkins::SkinsFor(e.skins), &e.model});
     }
     return list;
   }();

@@ -12,6 +12,10 @@ class VehicleInfo;
 }
 }  // namespace Korvane
 
+namespace Korvane::PlayerCar {
+struct CarModel;
+}
+
 namespace Korvane::Fleet {
 
 inline constexpr const char* SOURCE_FILE = "content/garage/Fleet.cpp";
@@ -20,6 +24,7 @@ struct FleetCar {
   const Info::VehicleInfo* info;
   DamageInfo* damageInfo;
   const SkinDataBase* skins;
+  const PlayerCar::CarModel* model;
 };
 
 const std::vector<FleetCar>& Cars();

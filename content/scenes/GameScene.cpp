@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include "content/abilities/AbilityScene.h"
+#include "content/garage/GarageScene.h"
 #include "content/camera/CameraScene.h"
 #include "content/fx/FxScene.h"
 #include "content/scenes/PersistentScene.h"
@@ -40,6 +41,7 @@ void BuildGameScene(World& world, Scene& scene) {
 void RegisterGameScenes(World& world) {
   world.RegisterScene(Management::SceneLoadManager::PERSISTENT_SCENE, "Persistent", BuildPersistentScene);
   world.RegisterScene(Management::SceneLoadManager::GAME_SCENE, "Game", BuildGameScene);
+  world.RegisterScene(Management::SceneLoadManager::GARAGE_SCENE, "Garage", BuildGarageScene);
 }
 
 }  // namespace Korvane::Content

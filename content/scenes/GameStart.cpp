@@ -10,7 +10,7 @@
 
 namespace Korvane::Content {
 
-bool StartGame(World& world, std::string& error) {
+bool StartGame(World& world, std::string& error, int firstScene) {
   if (!LoadGameContent(error)) return false;
   RegisterGameScenes(world);
   world.LoadSceneNow(Management::SceneLoadManager::PERSISTENT_SCENE);
@@ -19,7 +19,7 @@ bool StartGame(World& world, std::string& error) {
   // The game scene is the only scene with a road, and its road bends.
   Shader::EnableKeyword("WORLD_BEND_ON");
   Shader::DisableKeyword("WORLD_BEND_OFF");
-  world.LoadSceneAsync(Management::SceneLoadManager::GAME_SCENE);
+  world.LoadSceneAsync(firstScene >= 0 ? firstScene : Management::SceneLoadManager::GAME_SCENE);
   return true;
 }
 

@@ -11,7 +11,8 @@ class World;
 
 namespace Korvane::Content {
 
-// False, with the reason in `error`, when the content is broken; nothing is loaded then.
-bool StartGame(World& world, std::string& error);
+// False, with the reason in `error`, when the content is broken; nothing is loaded then. `firstScene`
+// is the scene asked for after the persistent one (the game scene unless told otherwise).
+bool StartGame(World& world, std::string& error, int firstScene = -1);
 
 }  // namespace Korvane::Content

@@ -20,8 +20,9 @@ TexturePtr MaskTexture(const char* name, const Pixel& pixel, int w = 64, int h =
   auto tex = std::make_shared<Texture>(w, h, name);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      tex->SetPixel(x, y, pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                                (static_cast<float>(y) + 0.5f) / static_cast<float>(h)));
+      tex->SetPixel(x, y,
+                    pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                          (static_cast<float>(y) + 0.5f) / static_cast<float>(h)));
   tex->Apply();
   return tex;
 }
@@ -30,7 +31,8 @@ SpritePtr SpriteOf(int w, int h, const std::function<Color(float x, float y)>& p
   std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      Color c = pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+      Color c = pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
       Color32 b = c.ToColor32();
       uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
       p[0] = b.r, p[1] = b.g, p[2] = b.b, p[3] = b.a;
@@ -100,11 +102,11 @@ SpritePtr WheelIcon(const std::function<bool(float angle, float radius)>& spoke)
     float tile = RoundedSquare(x, y, 0.18f, 0.04f, 1.5f / 64.f);
     float dx = x - 0.5f, dy = y - 0.5f, r = std::hypot(dx, dy) * 2.f, a = std::atan2(dy, dx);
     Color c = Color::Hex(0x2A3040);
-    if (r < 0.9f) c = Color::Hex(0x24262B);                 // tyre
-    if (r < 0.66f) c = Color::Hex(0x3A3F4B);                // rim well
-    if (r < 0.66f && r > 0.56f) c = Color::Hex(0xC9CED6);   // rim lip
+    if (r < 0.9f) c = Color::Hex(0x24262B);                // tyre
+    if (r < 0.66f) c = Color::Hex(0x3A3F4B);               // rim well
+    if (r < 0.66f && r > 0.56f) c = Color::Hex(0xC9CED6);  // rim lip
     if (r < 0.56f && spoke(a, r / 0.56f)) c = Color::Hex(0xE8ECF0);
-    if (r < 0.16f) c = Color::Hex(0xFFC83D);                // hub
+    if (r < 0.16f) c = Color::Hex(0xFFC83D);  // hub
     return Color(c.r, c.g, c.b, tile);
   });
 }
@@ -377,17 +379,22 @@ Catalogue& Build() {
     };
     wheel(0, "Five Spoke", common, RimMesh("FiveSpoke", [](MeshBuilder& b) { Spokes(b, 5, 0.07f, 0.85f, 0.f); }),
           angular(5, 0.22f));
-    wheel(1, "Steel Disc", common, RimMesh("SteelDisc", [](MeshBuilder& b) {
-            for (float side : {-1.f, 1.f}) {
-              b.SetTransform(Vector3(side * (CarMeshes::WHEEL_WIDTH * 0.5f + 0.01f), 0, 0), Math::Euler(0, 0, 90));
-              b.Cylinder(Vector3(0), CarMeshes::RIM_RADIUS * 0.82f, 0.02f, 14);
-            }
-          }),
+    wheel(1, "Steel Disc", common,
+          RimMesh("SteelDisc",
+                  [](MeshBuilder& b) {
+                    for (float side : {-1.f, 1.f}) {
+                      b.SetTransform(Vector3(side * (CarMeshes::WHEEL_WIDTH * 0.5f + 0.01f), 0, 0),
+                                     Math::Euler(0, 0, 90));
+                      b.Cylinder(Vector3(0), CarMeshes::RIM_RADIUS * 0.82f, 0.02f, 14);
+                    }
+                  }),
           [](float, float r) { return r < 0.8f && r > 0.3f; });
-    wheel(2, "Mesh", epic, RimMesh("MeshRim", [](MeshBuilder& b) {
-            Spokes(b, 10, 0.025f, 0.9f, 12.f);
-            Spokes(b, 10, 0.025f, 0.9f, -12.f);
-          }),
+    wheel(2, "Mesh", epic,
+          RimMesh("MeshRim",
+                  [](MeshBuilder& b) {
+                    Spokes(b, 10, 0.025f, 0.9f, 12.f);
+                    Spokes(b, 10, 0.025f, 0.9f, -12.f);
+                  }),
           angular(20, 0.06f));
     wheel(3, "Turbine", legendary, RimMesh("Turbine", [](MeshBuilder& b) { Spokes(b, 8, 0.05f, 0.9f, 22.f); }),
           [](float a, float r) {

@@ -21,7 +21,8 @@ bool CheckParts(const std::vector<const Part*>& parts, const Part* fallback, std
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string field = owner + "." + kind + "s[" + std::to_string(i) + "]";
     if (!parts[i]) return Fail(error, file, field, "is empty");
-    if (!parts[i]->Rarity()) return Fail(error, file, field + ".rarity", "the part \"" + parts[i]->DisplayName() + "\" has no rarity");
+    if (!parts[i]->Rarity())
+      return Fail(error, file, field + ".rarity", "the part \"" + parts[i]->DisplayName() + "\" has no rarity");
     if (!seen.insert(parts[i]->Id()).second)
       return Fail(error, file, field + ".id", "id " + std::to_string(parts[i]->Id()) + " is used twice");
   }
@@ -63,8 +64,9 @@ bool CheckColorGroups(const ReferenceColorGroup& body, const ReferenceColorGroup
       if (!mine.insert(c->Id()).second)
         return Fail(error, file, field + ".id", "id " + std::to_string(c->Id()) + " is used twice in the group");
       if (all.count(c->Id()))
-        return Fail(error, file, field + ".id",
-                    "id " + std::to_string(c->Id()) + " is used by another colour group; saves could not tell them apart");
+        return Fail(
+            error, file, field + ".id",
+            "id " + std::to_string(c->Id()) + " is used by another colour group; saves could not tell them apart");
     }
     all.insert(mine.begin(), mine.end());
   }

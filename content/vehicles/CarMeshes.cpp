@@ -154,8 +154,8 @@ std::vector<DamageArea> DamageAreas(const CarShape& s) {
       {"Back", box({-x, low, s.tailZ - 0.06f}, {x, s.bodyTop + 0.03f, BackEdge(s)})},
       {"Left", box({-x, low, BackEdge(s)}, {0.f, s.bodyTop, FrontEdge(s)})},
       {"Right", box({0.f, low, BackEdge(s)}, {x, s.bodyTop, FrontEdge(s)})},
-      {"Roof", box({-(s.cabinHalfWidth + 0.03f), s.bodyTop, roofBack}, {s.cabinHalfWidth + 0.03f, CabinTop(s) + 0.03f,
-                                                                          s.cabin[0].x + 0.02f})},
+      {"Roof", box({-(s.cabinHalfWidth + 0.03f), s.bodyTop, roofBack},
+                   {s.cabinHalfWidth + 0.03f, CabinTop(s) + 0.03f, s.cabin[0].x + 0.02f})},
   };
 }
 
@@ -217,9 +217,11 @@ Body BuildBody(const CarShape& s) {
   SideWindows(b, s, 1.f);
   t.Mark(Glass);
 
-  for (float side : {-1.f, 1.f}) b.BevelBox({side * (hw - 0.33f), s.headLamp.x, s.headLamp.y}, {0.42f, 0.15f, 0.08f}, 0.025f);
+  for (float side : {-1.f, 1.f})
+    b.BevelBox({side * (hw - 0.33f), s.headLamp.x, s.headLamp.y}, {0.42f, 0.15f, 0.08f}, 0.025f);
   t.Mark(Light1);
-  for (float side : {-1.f, 1.f}) b.BevelBox({side * (hw - 0.29f), s.tailLamp.x, s.tailLamp.y}, {0.36f, 0.17f, 0.07f}, 0.02f);
+  for (float side : {-1.f, 1.f})
+    b.BevelBox({side * (hw - 0.29f), s.tailLamp.x, s.tailLamp.y}, {0.36f, 0.17f, 0.07f}, 0.02f);
   t.Mark(Light2);
 
   b.BevelBox({0, s.sill + 0.10f, s.noseZ}, {2 * hw + 0.04f, 0.19f, 0.17f}, 0.05f);

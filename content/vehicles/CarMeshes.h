@@ -33,7 +33,7 @@ struct CarShape {
   // The lower body from behind the back arch (rear, bottom to top-back) and from the front arch on
   // (front, bottom round the nose to the back of the belt line); the arches are drawn between.
   std::vector<Vector2> rear{{-2.05f, 0.38f}, {-1.92f, 0.30f}};
-  std::vector<Vector2> front{{1.96f, 0.30f}, {2.09f, 0.42f}, {2.11f, 0.64f}, {2.02f, 0.84f}, {1.35f, 0.99f},
+  std::vector<Vector2> front{{1.96f, 0.30f}, {2.09f, 0.42f},  {2.11f, 0.64f},  {2.02f, 0.84f}, {1.35f, 0.99f},
                              {0.86f, 1.05f}, {-1.78f, 1.07f}, {-2.02f, 1.00f}, {-2.11f, 0.76f}};
   // Cabin outline: windscreen foot, roof front, roof back, rear window foot, tail (on the belt line).
   Vector2 cabin[5] = {{0.84f, 1.05f}, {0.06f, 1.58f}, {-1.38f, 1.63f}, {-1.80f, 1.36f}, {-1.86f, 1.05f}};

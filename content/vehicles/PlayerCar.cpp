@@ -268,7 +268,8 @@ void Build(SceneObject& root, ModelEntry& m) {
     SceneObject* c = Child(root, (std::string(WHEEL_NAMES[i]) + "Collider").c_str(), centre);
     c->SetTag("WheelCollider");
     wheel->wheelCollider =
-        Box(*c, Vector3(CarMeshes::WHEEL_WIDTH * wheelScale, 2 * shape.WheelRadius(), 2 * shape.WheelRadius()), playerLayer);
+        Box(*c, Vector3(CarMeshes::WHEEL_WIDTH * wheelScale, 2 * shape.WheelRadius(), 2 * shape.WheelRadius()),
+            playerLayer);
     wheel->wheelCollider->SetMaterial(&a.rubber);
     damage->wheels.push_back(wheel);
     spin->wheels.push_back(w);
@@ -325,18 +326,11 @@ void Build(SceneObject& root, ModelEntry& m) {
   animator->SetController(m.controller);
 }
 
-}  // namespace
-
-const CarModel& Starter() {
-  static const CarModel model{0, "Runabout", TEMPLATE_NAME, CarMeshes::Hatchback()};
-  return model;
-}
-
-CarRecords& Records(const CarModel& model) {
+ModelEntry& Entry(const CarModel& model) {
   // Kept for the process: records are shared by identity; a deque never moves them.
   static std::deque<ModelEntry> entries;
   for (ModelEntry& e : entries)
-    if (e.model.id == model.id) return e.records;
+    if (e.model.id == model.id) return e;
   ModelEntry& e = entries.emplace_back();
   e.model = model;
   e.assets = BuildModelAssets(model);
@@ -346,9 +340,72 @@ CarRecords& Records(const CarModel& model) {
   e.records.damage.generatedMesh = e.assets.body.mesh;
   e.records.damage.damageGroups = e.assets.body.groups;
   const Template* found = TemplateRegistry::Find(model.templateName);
-  e.records.tpl = found ? found : TemplateRegistry::Register(model.templateName, [&e](SceneObject& root) { Build(root, e); });
+  e.records.tpl =
+      found ? found : TemplateRegistry::Register(model.templateName, [&e](SceneObject& root) { Build(root, e); });
   e.records.info.vehicleTemplate = e.records.tpl;
-  return e.records;
+  return e;
+}
+
+}  // namespace
+
+const CarModel& Starter() {
+  static const CarModel model{0, "Runabout", TEMPLATE_NAME, CarMeshes::Hatchback()};
+  return model;
+}
+
+CarRecords& Records(const CarModel& model) { return Entry(model).records; }
+
+ShowroomCar BuildShowroomCar(SceneObject& root, SceneObject& stand, const CarModel& model) {
+  ModelEntry& m = Entry(model);
+  Assets& a = SharedAssets();
+  const CarMeshes::CarShape& shape = m.model.shape;
+  ShowroomCar car;
+  car.damage = root.AddComponent<Korvane::Damage>();
+  SceneObject* pivot = Child(stand, "BodyPivot", BONE_POSITION);
+  SceneObject* bone = Child(*pivot, "Body", Vector3(0));
+  bone->SetLocalRotation(BoneRestRotation());
+  SceneObject* meshObj = Child(stand, "BodyMesh", Vector3(0));
+  car.body = meshObj->AddComponent<SkinnedMeshRenderer>();
+  car.body->SetSharedMaterial(m.assets.paint);
+  car.body->SetSharedMesh(m.assets.body.mesh);
+  car.body->SetBones({bone});
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* w = Child(stand, WHEEL_NAMES[i], CarMeshes::WheelCentre(shape, i));
+    w->SetLocalScale(Vector3(shape.wheelScale));
+    w->AddComponent<MeshFilter>()->SetSharedMesh(a.rim);
+    auto* rim = w->AddComponent<MeshRenderer>();
+    rim->SetSharedMaterial(a.rimMaterial);
+    auto* wheel = w->AddComponent<Wheel>();
+    wheel->wheelIndex = static_cast<WheelIndex>(i);
+    SceneObject* tyre = Child(*w, "Tyre", Vector3(0));
+    tyre->AddComponent<MeshFilter>()->SetSharedMesh(a.tyre);
+    auto* tyreRenderer = tyre->AddComponent<MeshRenderer>();
+    tyreRenderer->SetSharedMaterial(a.tyreMaterial);
+    wheel->tyreRenderer = tyreRenderer;
+    car.damage->wheels.push_back(wheel);
+    car.wheelRenderers.push_back(rim);
+    car.wheelRenderers.push_back(tyreRenderer);
+  }
+  car.damage->info = &m.records.damage;
+  SceneObject* exhaustObj = Child(stand, "Exhaust", Vector3(-0.52f, shape.sill + 0.06f, shape.tailZ - 0.13f));
+  exhaustObj->SetLocalRotation(Math::Euler(-10.f, 180.f, 0.f));
+  car.exhaust = exhaustObj->AddComponent<ParticleSystem>();
+  car.exhaust->looping = true;
+  car.exhaust->duration = 1.f;
+  car.exhaust->maxParticles = 30;
+  car.exhaust->rateOverTime = 14.f;
+  car.exhaust->startLifetime = MinMax(0.5f, 0.9f);
+  car.exhaust->startSpeed = MinMax(0.4f, 0.8f);
+  car.exhaust->startSize = MinMax(0.07f, 0.11f);
+  car.exhaust->sizeOverLifetime = Vector2(1.f, 3.f);
+  car.exhaust->startColor = Color(0.55f, 0.57f, 0.62f, 0.35f);
+  car.exhaust->startColor2 = Color(0.7f, 0.72f, 0.76f, 0.2f);
+  car.exhaust->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
+  car.exhaust->colorOverLifetime.Add(1.f, Color(1, 1, 1, 0));
+  car.exhaust->shapeAngle = 14.f;
+  car.exhaust->simulationSpace = SimulationSpace::World;
+  car.exhaust->material = a.exhaust;
+  return car;
 }
 
 const Info::VehicleInfo& Record() { return Records(Starter()).info; }

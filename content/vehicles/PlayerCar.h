@@ -5,6 +5,7 @@
 // crashed state, a flat-tyre layer per wheel).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "content/vehicles/CarMeshes.h"
 #include "engine/anim/AnimatorController.h"
@@ -13,7 +14,11 @@
 #include "game/damage/DamageInfo.h"
 
 namespace Korvane {
+class Damage;
 class DamageInfo;
+class MeshRenderer;
+class ParticleSystem;
+class SkinnedMeshRenderer;
 class ReferenceColorGroup;
 class SkinDataBase;
 namespace Info {
@@ -44,6 +49,16 @@ struct CarRecords {
   const Template* tpl = nullptr;
 };
 CarRecords& Records(const CarModel& model);
+
+// A car to stand in the garage: under `stand` (a child of root), its body, wheels and exhaust; on
+// root, its damage model. No physics, controls or sounds.
+struct ShowroomCar {
+  Damage* damage = nullptr;
+  SkinnedMeshRenderer* body = nullptr;
+  std::vector<MeshRenderer*> wheelRenderers;  // rims and tyres
+  ParticleSystem* exhaust = nullptr;
+};
+ShowroomCar BuildShowroomCar(SceneObject& root, SceneObject& stand, const CarModel& model);
 
 // The starter hatchback.
 const CarModel& Starter();

@@ -3,7 +3,7 @@
 // What a shader body can use (GLSL ES 3.00; names starting with k_ belong to the engine):
 //  both stages   uniforms k_View, k_Proj, k_ViewProj, k_InvViewProj, k_CameraPos, k_CameraRight,
 //                k_CameraUp, k_ScreenSize (w, h, 1/w, 1/h), k_Time, k_LightDir (towards the sun),
-//                k_LightColor, k_Ambient, k_FogColor, k_FogParams (start, end, on), k_BendDistance,
+//                k_LightColor, k_FillDir and k_FillColor (a second light; black when none), k_Ambient, k_FogColor, k_FogParams (start, end, on), k_BendDistance,
 //                and the global "_TurnAmount"; one #define per keyword of the variant.
 //  world/particle varyings v_WorldPos, v_Normal, v_Color, v_UV, v_Fog (written by the vertex stage).
 //  world vertex  inputs k_Position, k_Normal, k_Color, k_UV and the instance matrix; helpers
@@ -35,6 +35,8 @@ uniform vec4 k_Ambient;
 uniform vec4 k_FogColor;
 uniform vec3 k_FogParams;
 uniform float k_BendDistance;
+uniform vec3 k_FillDir;
+uniform vec4 k_FillColor;
 uniform float _TurnAmount;
 )";
 
@@ -91,8 +93,10 @@ float k_FogFactor(vec3 w) {
 const char* kWorldFragment = R"(
 layout(location = 0) out vec4 k_FragColor;
 vec3 k_Lighting(vec3 n) {
-  float ndl = max(dot(normalize(n), k_LightDir), 0.0);
-  return k_Ambient.rgb + k_LightColor.rgb * ndl;
+  vec3 nn = normalize(n);
+  float ndl = max(dot(nn, k_LightDir), 0.0);
+  float fill = max(dot(nn, k_FillDir), 0.0);
+  return k_Ambient.rgb + k_LightColor.rgb * ndl + k_FillColor.rgb * fill;
 }
 vec3 k_ApplyFog(vec3 c) { return mix(c, k_FogColor.rgb, v_Fog); }
 )";

@@ -19,7 +19,8 @@ constexpr size_t kStreamBytes = 4u << 20;
 
 const char* kEngineNames[] = {"k_View",        "k_Proj",     "k_ViewProj",   "k_InvViewProj", "k_CameraPos",
                               "k_CameraRight", "k_CameraUp", "k_ScreenSize", "k_Time",        "k_LightDir",
-                              "k_LightColor",  "k_Ambient",  "k_FogColor",   "k_FogParams",   "k_BendDistance"};
+                              "k_LightColor",  "k_Ambient",  "k_FogColor",   "k_FogParams",   "k_BendDistance",
+                              "k_FillDir",     "k_FillColor"};
 
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& what) {
   GLuint s = Gl::CreateShader(stage);
@@ -218,6 +219,8 @@ void GlDevice::ApplyFrameUniforms(Program& p) {
   v4(kFogColor, f.fogColor.ToVector4());
   v3(kFogParams, f.fogParams);
   f1(kBendDistance, f.bendDistance);
+  v3(kFillDir, f.fillDirection);
+  v4(kFillColor, f.fillColor.ToVector4());
 }
 
 void GlDevice::ApplyValues(Program& p, const Material& material, const PropertyBlock* block) {

@@ -50,6 +50,8 @@ class GlDevice : public GpuDevice {
     kFogColor,
     kFogParams,
     kBendDistance,
+    kFillDir,
+    kFillColor,
     kEngineUniformCount
   };
   struct UserUniform {

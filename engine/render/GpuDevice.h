@@ -25,6 +25,8 @@ struct FrameUniforms {
   int width = 1, height = 1;
   Vector3 lightDirection{0, 1, 0};  // towards the light
   Color lightColor{1, 1, 1, 1};
+  Vector3 fillDirection{0, 1, 0};  // towards the second light, if any
+  Color fillColor{0, 0, 0, 1};      // black: no second light
   Color ambient{0.4f, 0.4f, 0.4f, 1};
   Color fogColor{1, 1, 1, 1};
   Vector3 fogParams{0, 0, 0};  // start, end, on (1) or off (0)

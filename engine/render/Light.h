@@ -1,5 +1,5 @@
-// The sun: one directional light, shining along its object's forward axis. The first enabled one lights
-// the scene; with none, RenderSettings' default sun does.
+// A directional light, shining along its object's forward axis. The first enabled one is the sun (with
+// none, RenderSettings' default sun shines); a second enabled one adds a fill light.
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/scene/SceneObject.h"

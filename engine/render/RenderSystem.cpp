@@ -120,11 +120,20 @@ void RenderSystem::FillEnvironment(FrameUniforms& u) const {
   const RenderSettingsData& rs = RenderSettings::Get();
   u.lightDirection = -Math::Normalized(rs.sunDirection);
   u.lightColor = rs.sunColor;
+  // The first enabled light is the sun (or a showroom's key light); a second one fills.
+  u.fillColor = Color(0, 0, 0, 1);
+  int lit = 0;
   for (Light* l : RenderRegistry::Lights()) {
     if (!l->IsActiveAndEnabled()) continue;
-    u.lightDirection = -l->Object().Forward();
-    u.lightColor = l->color * l->intensity;
-    break;
+    if (lit == 0) {
+      u.lightDirection = -l->Object().Forward();
+      u.lightColor = l->color * l->intensity;
+    } else {
+      u.fillDirection = -l->Object().Forward();
+      u.fillColor = l->color * l->intensity;
+      break;
+    }
+    ++lit;
   }
   u.ambient = rs.ambient;
   u.fogColor = rs.fogColor;

@@ -62,8 +62,10 @@ class SkinDataBase {
   // Length of T's array; -1 for a type that is not a part kind.
   template <class T>
   int CustomPartCount() const {
-    if constexpr (IsCustomPartKind<T>) return static_cast<int>(PartsOf<T>().size());
-    else return -1;
+    if constexpr (IsCustomPartKind<T>)
+      return static_cast<int>(PartsOf<T>().size());
+    else
+      return -1;
   }
 
   // Decals placed where the filter says (sharing at least one placement bit); paint jobs and wheels
@@ -168,22 +170,30 @@ class SkinDataBase {
 
   template <class T>
   static const char* TypeName() {
-    if constexpr (std::is_same_v<T, CustomPart>) return "CustomPart";
-    else return typeid(T).name();
+    if constexpr (std::is_same_v<T, CustomPart>)
+      return "CustomPart";
+    else
+      return typeid(T).name();
   }
 
   template <class T>
   const std::vector<const T*>& PartsOf() const {
-    if constexpr (std::is_same_v<T, CustomPaintJob>) return paintJobs;
-    else if constexpr (std::is_same_v<T, CustomDecal>) return decals;
-    else return wheels;
+    if constexpr (std::is_same_v<T, CustomPaintJob>)
+      return paintJobs;
+    else if constexpr (std::is_same_v<T, CustomDecal>)
+      return decals;
+    else
+      return wheels;
   }
 
   template <class T>
   const T* DefaultOf() const {
-    if constexpr (std::is_same_v<T, CustomPaintJob>) return defaultPaintJob;
-    else if constexpr (std::is_same_v<T, CustomDecal>) return defaultDecal;
-    else return defaultWheel;
+    if constexpr (std::is_same_v<T, CustomPaintJob>)
+      return defaultPaintJob;
+    else if constexpr (std::is_same_v<T, CustomDecal>)
+      return defaultDecal;
+    else
+      return defaultWheel;
   }
 };
 

@@ -1,6 +1,7 @@
 #include "game/ui/PauseUI.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/BackStack.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiKit.h"
 #include "game/services/GameManager.h"
@@ -41,6 +42,8 @@ void PauseUI::OnUpdate() {
     Save();
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // The back key closes the newest popup before it pauses anything.
+  if (!IsShown() && BackStack::CloseTop()) return;
   if (IsShown())
     Hide();
   else

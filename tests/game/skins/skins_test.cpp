@@ -70,7 +70,8 @@ TEST(SkinDataBase, LookupsByIdFallBackToTheDefaultAndTheFirstOfTwoWins) {
   EXPECT_EQ(f.skins.GetCustomPart<CustomPaintJob>(42), &f.defaultJob);
   EXPECT_EQ(f.skins.GetCustomPart<CustomDecal>(42), &f.defaultDecal);
   f.skins.decals.clear();
-  EXPECT_EQ(f.skins.GetCustomPart<CustomDecal>(1), &f.defaultDecal) << "an empty array gives the default whatever the id";
+  EXPECT_EQ(f.skins.GetCustomPart<CustomDecal>(1), &f.defaultDecal)
+      << "an empty array gives the default whatever the id";
   EXPECT_TRUE(f.skins.HasCustomPart<CustomPaintJob>(2));
   EXPECT_FALSE(f.skins.HasCustomPart<CustomPaintJob>(99)) << "the default need not be a member";
   EXPECT_TRUE(f.skins.HasCustomPart<CustomPaintJob>(&f.jobDup));
@@ -322,8 +323,9 @@ TEST(FleetContent, TheStartUpCheckNamesFileAndField) {
   glass.referenceColors = {&shared};
   body.fallbackColor = &a, emission.fallbackColor = &b, glass.fallbackColor = &shared;
   EXPECT_FALSE(SkinContent::CheckColorGroups(body, emission, glass, "colours.cpp", error));
-  EXPECT_EQ(error.rfind("colours.cpp: field \"glassColors.referenceColors[0].id\": id 1 is used by another colour group", 0),
-            0u)
+  EXPECT_EQ(
+      error.rfind("colours.cpp: field \"glassColors.referenceColors[0].id\": id 1 is used by another colour group", 0),
+      0u)
       << error;
 }
 

@@ -1,0 +1,79 @@
+// The garage's main screen: the shown vehicle's name and the main buttons (customise, drive, tasks,
+// unlock), the banking of what the last run brought home, the hand-over to the repair screen, and the
+// drive into the road. Touches on its canvas wait from the start of a fade-out to the end of a fade-in.
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace Korvane {
+
+class Canvas;
+class GarageCamera;
+class GarageControls;
+class GarageHud;
+class GarageVehicle;
+class ButtonSpriteMode;
+class RepairCanvas;
+class Task;
+class TaskManager;
+class TaskPopupUI;
+class Text;
+class TouchReceiver;
+class UnlockManager;
+class VehicleSelection;
+
+class GarageMainUI : public Component {
+ public:
+  GarageCamera* garageCamera = nullptr;
+  Task* cashFromLevelTask = nullptr;
+  Task* goldFromLevelTask = nullptr;
+  GarageControls* controls = nullptr;
+  VehicleSelection* vehicleSelection = nullptr;
+  UnlockManager* unlockManager = nullptr;
+  ButtonSpriteMode* customiseButton = nullptr;
+  ButtonSpriteMode* levelButton = nullptr;
+  ButtonSpriteMode* taskButton = nullptr;
+  ButtonSpriteMode* unlockButton = nullptr;
+  Text* selectedVehicleNameText = nullptr;
+  GarageHud* hud = nullptr;
+  TaskManager* taskManager = nullptr;
+  TaskPopupUI* taskPopupUI = nullptr;
+  RepairCanvas* repairCanvas = nullptr;
+  // Whether a customise screen exists to hand over to; without one the customise button serves
+  // only to repair a damaged car.
+  bool customiseAvailable = false;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void CollectLastLevelCash();
+  void CheckMainButtonStates();
+  void SetSelectedVehicleText();
+  void OnCustomiseButtonClick();
+  void OnTaskButtonClick();
+  // Starts the game scene through the loader, unless a load runs or the shown car is not owned.
+  void LoadGameScene();
+
+  // What banking took in, for the sim's summary.
+  int BankedCash() const { return bankedCash_; }
+  int BankedGold() const { return bankedGold_; }
+  int DrivesStarted() const { return drivesStarted_; }
+
+ private:
+  void GameManager_OnPlayPauseEvent(bool play);
+  void ScreenFade_OnCompleteFadeIn();
+  void ScreenFade_OnBeginFadeOut();
+  void VehicleSelection_OnVehicleSelected();
+  bool ShownVehicleOwned() const;
+  bool ShownVehicleDamaged() const;
+
+  Canvas* canvas = nullptr;
+  TouchReceiver* graphicRaycaster = nullptr;
+  int playPauseListener_ = -1;
+  int bankedCash_ = 0, bankedGold_ = 0;
+  int drivesStarted_ = 0;
+};
+
+}  // namespace Korvane
