@@ -21,13 +21,13 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/services/GameManager.h"
-#include "game/services/SceneLoadManager.h"
 #include "game/garage/GarageControls.h"
 #include "game/garage/GarageMainUI.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/savedata/VehicleStatus.h"
+#include "game/services/GameManager.h"
+#include "game/services/SceneLoadManager.h"
 
 namespace Korvane {
 namespace {

@@ -46,7 +46,12 @@ class GameSim::Recorder : public FrameSystem {
     distance_ = manager_->AttemptDistanceTraveled();
     if (manager_->PhaseChangeCount() == seenChanges_) return;
     seenChanges_ = manager_->PhaseChangeCount();
-    Entry e{Time::FrameCount(), Time::GameTime(), manager_->CurrentPhaseIndex(), manager_->CurrentPhase()->name, {}, 0,
+    Entry e{Time::FrameCount(),
+            Time::GameTime(),
+            manager_->CurrentPhaseIndex(),
+            manager_->CurrentPhase()->name,
+            {},
+            0,
             turn};
     for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n)
       e.flows[n] = Management::LevelManager::Lanes()[static_cast<size_t>(n)].Flow();
@@ -173,9 +178,9 @@ std::string GameSim::JsonFields() const {
       s += std::string(n ? ",\"" : "\"") + FlowName(e.flows[n]) + "\"";
     s += "],\"targetSpeed\":" + Fixed(e.targetSpeed, 2) + ",\"turnAmount\":" + Fixed(e.turnAmount, 3) + "}";
   }
-  s += "],\"levelDistance\":" + Fixed(recorder_->Distance(), 2) + ",\"maxTargetSpeed\":" +
-       Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
-       ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
+  s += "],\"levelDistance\":" + Fixed(recorder_->Distance(), 2) +
+       ",\"maxTargetSpeed\":" + Fixed(recorder_->MaxTargetSpeed(), 2) +
+       ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) + ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
        ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
   return s;
 }
@@ -188,8 +193,9 @@ std::string GameSim::TextSummary() const {
     for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n) s += e.flows[n] == Flow::Positive ? '+' : '-';
     s += ")";
   }
-  s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
-       ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\n";
+  s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " +
+       Fixed(recorder_->MaxTargetSpeed(), 1) + ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." +
+       Fixed(recorder_->TurnMax(), 2) + "\n";
   return s;
 }
 

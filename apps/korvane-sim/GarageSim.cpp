@@ -14,17 +14,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/GameManager.h"
-#include "game/services/GlobalGameInfo.h"
-#include "game/services/SceneLoadManager.h"
+#include "game/core/VehicleInfo.h"
+#include "game/core/WheelIndex.h"
 #include "game/garage/GarageMainUI.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/garage/RepairCanvas.h"
 #include "game/garage/TaskPopupUI.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/savedata/VehicleStatus.h"
-#include "game/core/VehicleInfo.h"
-#include "game/core/WheelIndex.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
+#include "game/services/SceneLoadManager.h"
 
 namespace Korvane::Sim {
 
@@ -131,7 +131,7 @@ void GarageSim::Prepare(World& world) {
       if (Data::VehicleStatus* status = data->GetVehicleStatus(car.info->Id())) status->unlocked = true;
   if (selectLocked_ >= 0 && selectLocked_ < static_cast<int>(cars.size()))
     data->SetCurrentVehicleId(*cars[static_cast<size_t>(selectLocked_)].info);
-  if (dents_)
+  if (dents_ && !fromSave_)
     if (Data::VehicleStatus* status = data->GetVehicleStatus(cars.front().info->Id())) {
       Data::VisualDamage& d = status->VisualDamage();
       if (d.BodyCount() > 2) {

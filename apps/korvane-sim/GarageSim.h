@@ -8,7 +8,6 @@
 #include <string>
 
 #include "apps/korvane-sim/SimRegistry.h"
-#include "apps/korvane-sim/SimRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/scene/World.h"
 
@@ -47,7 +46,7 @@ class GarageSim : public FrameSystem, public SimPart {
   bool bot_ = false;
   bool dents_ = true;
   bool fromSave_ = false;  // --save FILE (taken by the game's start-up): the save's own damage stays
-  bool ownAll_ = false;  // --own-all: every car owned (screenshots of the whole fleet)
+  bool ownAll_ = false;    // --own-all: every car owned (screenshots of the whole fleet)
   int carryCash_ = 250, carryGold_ = 2;
   int selectLocked_ = -1;  // --garage-car N: open on the Nth car (for screenshots of each)
   Shot shot_ = Shot::None;

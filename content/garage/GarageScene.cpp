@@ -8,6 +8,7 @@
 #include "content/skins/FleetSkins.h"
 #include "content/vehicles/CarMeshes.h"
 #include "content/vehicles/PlayerCar.h"
+#include "content/vehicles/VehiclePaint.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
@@ -19,8 +20,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiKit.h"
-#include "game/services/GameManager.h"
-#include "game/services/GlobalGameInfo.h"
 #include "game/garage/ButtonSpriteMode.h"
 #include "game/garage/GarageCamera.h"
 #include "game/garage/GarageControls.h"
@@ -31,6 +30,8 @@
 #include "game/garage/TaskPopupUI.h"
 #include "game/garage/UnlockManager.h"
 #include "game/garage/VehicleSelection.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 #include "game/ui/TextInterpolate.h"
 
 namespace Korvane::Content {
@@ -114,10 +115,29 @@ AnimatorControllerPtr ZoomController(const GarageLookSettings& s) {
   return c;
 }
 
-MaterialPtr LockedMaterial() {
+// Locked cars stand as glossy dark silhouettes: their shape and shine, none of their colours.
+MaterialPtr LockedBodyMaterial() {
   static const MaterialPtr m = [] {
-    MaterialPtr mat = Material::Create("Standard", "GarageLocked");
-    mat->SetColor("_Color", Color::Hex(0x2A3040));
+    MaterialPtr mat = Material::Create(VehiclePaint::PAINT_SHADER, "GarageLockedBody");
+    auto mask = std::make_shared<Texture>(1, 1, "GarageLockedMask");
+    mask->SetPixel(0, 0, Color32(255, 0, 0, 255));
+    mask->Apply();
+    mat->SetTexture("_PaintJobMask", mask);
+    mat->SetColor("_PaintJobColor1", Color::Hex(0x2A3040));
+    mat->SetFloat("_PaintJobReflection1", 0.9f);
+    mat->SetColor("_GlassColor", Color::Hex(0x141821));
+    mat->SetColor("_EmissionColor1", Color::Hex(0x3A4050));
+    mat->SetColor("_EmissionColor2", Color::Hex(0x3A4050));
+    return mat;
+  }();
+  return m;
+}
+
+MaterialPtr LockedWheelMaterial() {
+  static const MaterialPtr m = [] {
+    MaterialPtr mat = Material::Create(VehiclePaint::WHEEL_SHADER, "GarageLockedWheel");
+    for (const char* c : {"_Color1", "_Color2", "_Color3"}) mat->SetColor(c, Color::Hex(0x1E2230));
+    for (const char* r : {"_Reflection1", "_Reflection2", "_Reflection3"}) mat->SetFloat(r, 0.5f);
     return mat;
   }();
   return m;
@@ -134,9 +154,9 @@ GarageVehicle* BuildCar(World& world, SceneObject& parent, const Fleet::FleetCar
   vehicle->damage = parts.damage;
   vehicle->skinDataBase = car.skins;
   vehicle->exaustParticles = {parts.exhaust};
-  vehicle->lockableRenderers.emplace_back(parts.body, parts.body->SharedMaterial(), LockedMaterial());
+  vehicle->lockableRenderers.emplace_back(parts.body, parts.body->SharedMaterial(), LockedBodyMaterial());
   for (MeshRenderer* r : parts.wheelRenderers)
-    vehicle->lockableRenderers.emplace_back(r, r->SharedMaterial(), LockedMaterial());
+    vehicle->lockableRenderers.emplace_back(r, r->SharedMaterial(), LockedWheelMaterial());
   // The soft shadow rides the stand, so it drops in with the car.
   const CarMeshes::CarShape& shape = car.model->shape;
   SceneObject* shadow = world.CreateObject("BlobShadow", stand);
