@@ -316,6 +316,8 @@ TaskPopupUI* BuildTaskPopup(World& world, TaskManager* taskManager) {
     display->progressBar = bar;
     display->cashIcon = GarageIcons::Get(GarageIcons::Icon::Cash);
     display->goldIcon = GarageIcons::Get(GarageIcons::Icon::Gold);
+    display->cashIconColor = Color::Hex(0x3DDC84);
+    display->goldIconColor = UiKit::PRIMARY;
     popup->taskDisplays[static_cast<size_t>(i)] = display;
   }
   Button* collect = UiKit::CreateButton(p, "Collect", "COLLECT", ButtonStyle::Primary, 60.f);

@@ -7,10 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/services/GameManager.h"
-#include "game/services/GlobalGameInfo.h"
 #include "game/progression/Task.h"
 #include "game/progression/TaskManager.h"
+#include "game/services/GameManager.h"
+#include "game/services/GlobalGameInfo.h"
 
 namespace Korvane {
 
@@ -27,7 +27,11 @@ void TaskDisplay::DisplayTask(const Task* task) {
   }
   if (rewardIcon) rewardIcon->SetEnabled(true);
   if (descriptionText) descriptionText->SetText(v->Description());
-  if (rewardIcon) rewardIcon->SetSprite(v->RewardType() == PayType::Gold ? goldIcon : cashIcon);
+  if (rewardIcon) {
+    const bool gold = v->RewardType() == PayType::Gold;
+    rewardIcon->SetSprite(gold ? goldIcon : cashIcon);
+    rewardIcon->SetColor(gold ? goldIconColor : cashIconColor);
+  }
   if (rewardCountText) rewardCountText->SetText("+" + std::to_string(v->RewardValue()));
   const float progress = task->Progress();
   if (progressText) progressText->SetText(std::to_string(static_cast<int>(progress * 100.f)) + "%");

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/BackStack.h"
 #include "engine/ui/Sprite.h"
@@ -24,6 +25,7 @@ class TaskDisplay : public Component {
   Image* rewardIcon = nullptr;
   Image* progressBar = nullptr;  // filled from the left as far as the task has come
   SpritePtr cashIcon, goldIcon;
+  Color cashIconColor = Color::White(), goldIconColor = Color::White();
 
   void DisplayTask(const Task* task);
 };

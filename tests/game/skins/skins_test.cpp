@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/core/VehicleInfo.h"
+#include "game/damage/Damage.h"
 #include "game/damage/DamageInfo.h"
 #include "game/savedata/VehicleStatus.h"
 #include "game/skins/ISkinable.h"
@@ -23,6 +24,7 @@
 #include "game/skins/SkinDataBase.h"
 #include "game/skins/SkinDrawer.h"
 #include "game/skins/SkinResolver.h"
+#include "game/vehicles/PlayerVehicle.h"
 
 namespace Korvane {
 namespace {
@@ -289,6 +291,20 @@ TEST(FleetContent, SixCarsOwnTheirCataloguesAndPassTheStartUpCheck) {
     heights.push_back(car.damageInfo->generatedMesh->LocalBounds().Size().y);
   }
   std::sort(heights.begin(), heights.end());
+  // Every car is also a road template that drives: its own body, four wheels, five damage areas.
+  World world;
+  for (const Fleet::FleetCar& car : Fleet::Cars()) {
+    SCOPED_TRACE(car.info->DisplayName());
+    ASSERT_NE(car.info->Template(), nullptr);
+    SceneObject* o = world.Instantiate(*car.info->Template());
+    auto* vehicle = o->GetComponent<PlayerVehicle>();
+    auto* damage = o->GetComponent<Damage>();
+    ASSERT_TRUE(vehicle && damage);
+    EXPECT_EQ(vehicle->info, car.info);
+    EXPECT_EQ(damage->Wheels().size(), 4u);
+    EXPECT_EQ(damage->bodytriggers.size(), 5u);
+    EXPECT_EQ(damage->info, car.damageInfo);
+  }
   EXPECT_GT(heights.back() - heights.front(), 0.5f) << "a low coupe and a tall van";
   EXPECT_EQ(FleetSkins::BodyAndWheelColors().Count(), 12);
   EXPECT_EQ(FleetSkins::EmissionColors().Count(), 6);
