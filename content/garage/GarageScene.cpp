@@ -6,6 +6,7 @@
 #include "content/garage/Fleet.h"
 #include "content/garage/GarageIcons.h"
 #include "content/skins/FleetSkins.h"
+#include "content/tasks/TaskContent.h"
 #include "content/vehicles/CarMeshes.h"
 #include "content/vehicles/PlayerCar.h"
 #include "content/vehicles/VehiclePaint.h"
@@ -444,6 +445,8 @@ void BuildGarageScene(World& world, Scene& /*scene*/) {
   mainUI->unlockManager = unlock;
   mainUI->hud = hud;
   mainUI->taskManager = taskManager;
+  mainUI->cashFromLevelTask = GameProgression().TaskFor(TaskRole::CashFromLevel);
+  mainUI->goldFromLevelTask = GameProgression().TaskFor(TaskRole::GoldFromLevel);
 
   mainUI->repairCanvas = BuildRepairScreen(world, *selection, *controls);
   mainUI->taskPopupUI = BuildTaskPopup(world, taskManager);
