@@ -298,9 +298,9 @@ TaskPopupUI* BuildTaskPopup(World& world, TaskManager* taskManager) {
     description->SetWrap(true);
     Image* icon = UiKit::CreatePanel(r, "RewardIcon", Color::White(), 0.f);
     icon->SetPreserveAspect(true);
-    RectOf(*icon)->Place(Vector2(1, 1), Vector2(-180, -62), Vector2(72));
+    RectOf(*icon)->Place(Vector2(1, 1), Vector2(-190, -40), Vector2(72));
     Text* reward = UiKit::CreateLabel(r, "Reward", "", 48.f, UiKit::PRIMARY, false);
-    RectOf(*reward)->Place(Vector2(1, 1), Vector2(-80, -62), Vector2(140, 80));
+    RectOf(*reward)->Place(Vector2(1, 1), Vector2(-30, -36), Vector2(150, 80));
     reward->SetAlignment(TextAnchor::MiddleLeft);
     Image* track = UiKit::CreatePanel(r, "Track", UiKit::TRACK, 18.f);
     RectOf(*track)->Place(Vector2(0.5f, 0.f), Vector2(-60, 56), Vector2(700, 36));
@@ -309,7 +309,8 @@ TaskPopupUI* BuildTaskPopup(World& world, TaskManager* taskManager) {
     bar->SetFillMethod(FillMethod::Horizontal);
     bar->SetFillOrigin(FillOrigin::Left);
     Text* percent = UiKit::CreateLabel(r, "Progress", "0%", 42.f, Color::White(), false);
-    RectOf(*percent)->Place(Vector2(1, 0), Vector2(-90, 56), Vector2(150, 60));
+    RectOf(*percent)->Place(Vector2(1, 0), Vector2(-30, 34), Vector2(130, 60));
+    percent->SetAlignment(TextAnchor::MiddleRight);
     display->descriptionText = description;
     display->rewardCountText = reward;
     display->progressText = percent;
