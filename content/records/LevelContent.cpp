@@ -233,6 +233,54 @@ class Fields {
   std::set<std::string> known_;
 };
 
+// One JSON file, read within bounds; a fault names the file.
+json ParseFile(const fs::path& p) {
+  const std::string file = p.string();
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(p, ec);
+  if (ec) throw Fault{file + ": cannot be read: " + ec.message()};
+  if (size > MAX_FILE_BYTES) throw Fault{file + ": too large (" + std::to_string(size) + " bytes)"};
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw Fault{file + ": cannot be opened"};
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) throw Fault{file + ": cannot be read whole"};
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw Fault{file + ": malformed JSON: " + e.what()};
+  }
+}
+
+// Every field of the game scene's settings must be given: the file is their one source.
+void ReadGameScene(const std::string& file, const json& j, GameSceneSettings& s) {
+  Fields f(file, j);
+  auto need = [&f](Fields& in, const char* key) {
+    if (!in.Get(key)) in.Fail(key, "missing");
+  };
+  for (const char* key : {"mainTrafficSpawnOffset", "mainTrafficSpawnOffsetEnd", "roadGenerateOffset", "maxActiveTraffic",
+                          "maxActiveChase", "minTrafficSpawnSpacing", "cameraRig"})
+    need(f, key);
+  f.Float("mainTrafficSpawnOffset", s.mainTrafficSpawnOffset, 0, FMAX);
+  f.Float("mainTrafficSpawnOffsetEnd", s.mainTrafficSpawnOffsetEnd, -FMAX, 0);
+  f.Float("roadGenerateOffset", s.roadGenerateOffset, 0, FMAX);
+  f.Int("maxActiveTraffic", s.maxActiveTraffic, 0, 1000);
+  f.Int("maxActiveChase", s.maxActiveChase, 0, 1000);
+  f.Float("minTrafficSpawnSpacing", s.minTrafficSpawnSpacing, 0, FMAX);
+  Fields rig(file, *f.Get("cameraRig"), "cameraRig.");
+  for (const char* key : {"fieldOfView", "pitch", "farClip", "offsetY", "offsetZ"}) need(rig, key);
+  rig.Float("fieldOfView", s.cameraRig.fieldOfView, 1, 179);
+  rig.Float("pitch", s.cameraRig.pitch, -90, 90);
+  rig.Float("farClip", s.cameraRig.farClip, 1, FMAX);
+  rig.Float("offsetY", s.cameraRig.offsetY);
+  rig.Float("offsetZ", s.cameraRig.offsetZ);
+  rig.Done();
+  f.Done();
+  if (s.mainTrafficSpawnOffset > s.cameraRig.farClip)
+    f.Fail("mainTrafficSpawnOffset", Num(s.mainTrafficSpawnOffset) + " is beyond cameraRig.farClip " +
+                                         Num(s.cameraRig.farClip) + ": traffic would appear out of nothing");
+}
+
 // ---- records ----
 
 void ReadSpawnInfo(Fields& f, SpawnInfo& s) {
@@ -386,23 +434,7 @@ class Loader {
     }
   }
 
-  json Parse(const fs::path& p) {
-    const std::string file = p.string();
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(p, ec);
-    if (ec) throw Fault{file + ": cannot be read: " + ec.message()};
-    if (size > MAX_FILE_BYTES) throw Fault{file + ": too large (" + std::to_string(size) + " bytes)"};
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw Fault{file + ": cannot be opened"};
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) throw Fault{file + ": cannot be read whole"};
-    try {
-      return json::parse(text);
-    } catch (const json::parse_error& e) {
-      throw Fault{file + ": malformed JSON: " + e.what()};
-    }
-  }
+  json Parse(const fs::path& p) { return ParseFile(p); }
 
   void ReadSpawns() {
     const fs::path dir = root_ / "spawns";
@@ -599,6 +631,7 @@ struct GameContentState {
   std::string error;
   LevelDatabase db;
   std::vector<Level*> playable;
+  GameSceneSettings gameScene;
 };
 GameContentState& Game() {
   static GameContentState s;
@@ -616,7 +649,8 @@ bool LoadGameContent(std::string& error) {
     LaneObjectTemplates::Register();
     AbilityTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
-    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error) && LoadProgressionContent(root, s.error);
+    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error) && LoadProgressionContent(root, s.error) &&
+           LoadGameSceneSettings(root, s.gameScene, s.error);
     if (s.ok) {
       const LevelGroup* group = s.db.FindLevelGroup("playable");
       if (!group || group->levels.empty()) {
@@ -631,6 +665,25 @@ bool LoadGameContent(std::string& error) {
   error = s.error;
   return s.ok;
 }
+
+bool LoadGameSceneSettings(const std::string& root, GameSceneSettings& settings, std::string& error) {
+  const fs::path file = fs::path(root) / GAME_SCENE_FILE;
+  try {
+    if (!fs::is_regular_file(file)) throw Fault{file.string() + ": not found"};
+    GameSceneSettings read;
+    ReadGameScene(file.string(), ParseFile(file), read);
+    settings = read;
+  } catch (const Fault& f) {
+    error = f.message;
+    return false;
+  } catch (const std::exception& e) {
+    error = file.string() + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+const GameSceneSettings& GameSceneRecord() { return Game().gameScene; }
 
 const LevelDatabase& GameContent() { return Game().db; }
 

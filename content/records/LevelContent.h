@@ -7,6 +7,7 @@
 //   phases/*.json         phases, naming their module records
 //   levels/*.json         levels, naming their spawn records and phases
 //   level_groups/*.json   named lists of levels; "playable" lists the levels the game plays, first first
+//   scenes/game-scene.json the game scene's settings (read by LoadGameContent, not by a database)
 // A file lists only the fields that differ from the construction defaults. Any fault (malformed
 // JSON, unknown field, wrong type, value out of range, unknown template or record name) stops the
 // load with one message naming the file, the field and the problem.
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/scenes/GameSceneSettings.h"
 #include "game/level/Level.h"
 
 namespace Korvane::Content {
@@ -54,5 +56,12 @@ bool LoadGameContent(std::string& error);
 const LevelDatabase& GameContent();
 // The levels of the "playable" group, the first of which is the one played.
 const std::vector<Level*>& PlayableLevels();
+
+// The game scene's settings record under the content folder; every field is required.
+inline constexpr const char* GAME_SCENE_FILE = "scenes/game-scene.json";
+// False, with `error` naming file, field and problem; `settings` is then left as it was.
+bool LoadGameSceneSettings(const std::string& root, GameSceneSettings& settings, std::string& error);
+// As loaded by LoadGameContent (the struct's defaults before that).
+const GameSceneSettings& GameSceneRecord();
 
 }  // namespace Korvane::Content

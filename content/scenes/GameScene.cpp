@@ -4,6 +4,7 @@
 #include "content/garage/GarageScene.h"
 #include "content/camera/CameraScene.h"
 #include "content/fx/FxScene.h"
+#include "content/records/LevelContent.h"
 #include "content/scenes/PersistentScene.h"
 #include "content/road/RoadScene.h"
 #include "content/scenes/SceneParts.h"
@@ -17,7 +18,7 @@
 namespace Korvane::Content {
 
 void BuildGameScene(World& world, Scene& scene) {
-  const GameSceneSettings settings;
+  const GameSceneSettings& settings = GameSceneRecord();
   GameSceneParts parts{world, scene, settings};
   BuildCameraScene(parts);
   BuildInterfaceScene(parts);

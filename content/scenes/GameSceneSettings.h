@@ -1,5 +1,7 @@
 // The game scene's tunable settings: where the main lanes' traffic enters and leaves, how far ahead
-// the road is made, how much traffic may be out, and the camera rig.
+// the road is made, how much traffic may be out, and the camera rig. The game reads them from
+// content/scenes/game-scene.json at start-up (LoadGameContent); the defaults here are for builders
+// used without the content, such as a camera rig in a test.
 #pragma once
 
 namespace Korvane::Content {

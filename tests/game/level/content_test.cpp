@@ -203,6 +203,72 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown kind of spawn record folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The game scene's settings: every field required, each checked like a level record's.
+const char* const GOOD_SCENE = R"({"mainTrafficSpawnOffset": 150, "mainTrafficSpawnOffsetEnd": -12,
+  "roadGenerateOffset": 4, "maxActiveTraffic": 9, "maxActiveChase": 1, "minTrafficSpawnSpacing": 20,
+  "cameraRig": {"fieldOfView": 60, "pitch": 12, "farClip": 240, "offsetY": 7, "offsetZ": -9}})";
+
+TEST_F(ContentFolder, ReadsTheGameSceneSettings) {
+  Write({{Content::GAME_SCENE_FILE, GOOD_SCENE}});
+  Content::GameSceneSettings s;
+  std::string error;
+  ASSERT_TRUE(Content::LoadGameSceneSettings(root_.string(), s, error)) << error;
+  EXPECT_EQ(s.mainTrafficSpawnOffset, 150.f);
+  EXPECT_EQ(s.mainTrafficSpawnOffsetEnd, -12.f);
+  EXPECT_EQ(s.roadGenerateOffset, 4.f);
+  EXPECT_EQ(s.maxActiveTraffic, 9);
+  EXPECT_EQ(s.maxActiveChase, 1);
+  EXPECT_EQ(s.minTrafficSpawnSpacing, 20.f);
+  EXPECT_EQ(s.cameraRig.fieldOfView, 60.f);
+  EXPECT_EQ(s.cameraRig.farClip, 240.f);
+  EXPECT_EQ(s.cameraRig.offsetZ, -9.f);
+}
+
+struct SceneFault {
+  const char* name;
+  std::string text;     // the whole file; empty: no file at all
+  std::string field;    // expected field named, empty when the fault has none
+  std::string problem;  // expected words of the problem
+};
+
+class SceneFaults : public ContentFolder, public ::testing::WithParamInterface<SceneFault> {};
+
+TEST_P(SceneFaults, StopTheLoadNamingFileAndField) {
+  const SceneFault& c = GetParam();
+  if (!c.text.empty()) Write({{Content::GAME_SCENE_FILE, c.text}});
+  Content::GameSceneSettings s;
+  s.maxActiveTraffic = 3;
+  std::string error;
+  ASSERT_FALSE(Content::LoadGameSceneSettings(root_.string(), s, error));
+  EXPECT_EQ(error.rfind(Path(Content::GAME_SCENE_FILE) + ":", 0), 0u) << error;
+  if (!c.field.empty()) {
+    EXPECT_NE(error.find("field \"" + c.field + "\""), std::string::npos) << error;
+  }
+  EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+  EXPECT_EQ(s.maxActiveTraffic, 3) << "a faulty record changes nothing";
+}
+
+std::string Scene(const std::string& from, const std::string& to) {
+  std::string s = GOOD_SCENE;
+  s.replace(s.find(from), from.size(), to);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFaults,
+    ::testing::Values(
+        SceneFault{"no_file", "", "", "not found"},
+        SceneFault{"missing_field", Scene("\"roadGenerateOffset\": 4, ", ""), "roadGenerateOffset", "missing"},
+        SceneFault{"missing_rig_field", Scene("\"pitch\": 12, ", ""), "cameraRig.pitch", "missing"},
+        SceneFault{"unknown_field", Scene("\"roadGenerateOffset\": 4", "\"roadGenerateOffset\": 4, \"roadGenerateOfset\": 4"),
+                   "roadGenerateOfset", "unknown field"},
+        SceneFault{"wrong_type", Scene("\"maxActiveTraffic\": 9", "\"maxActiveTraffic\": 9.5"), "maxActiveTraffic",
+                   "must be an integer"},
+        SceneFault{"despawn_ahead", Scene("-12", "12"), "mainTrafficSpawnOffsetEnd", "out of range"},
+        SceneFault{"spawn_beyond_view", Scene("150", "300"), "mainTrafficSpawnOffset", "beyond cameraRig.farClip"},
+        SceneFault{"malformed", Scene("}}", "}"), "", "malformed JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GameContent, TheGamesOwnLevelsLoad) {
   std::string error;
   ASSERT_TRUE(Content::LoadGameContent(error)) << error;
@@ -226,6 +292,9 @@ TEST(GameContent, TheGamesOwnLevelsLoad) {
   // Loaded once: a second call gives the same records.
   ASSERT_TRUE(Content::LoadGameContent(error));
   EXPECT_EQ(Content::PlayableLevels().front(), first);
+  // The game scene's settings come with it: the traffic reaches into the fog ahead.
+  EXPECT_GT(Content::GameSceneRecord().mainTrafficSpawnOffset, 0.f);
+  EXPECT_LE(Content::GameSceneRecord().mainTrafficSpawnOffset, Content::GameSceneRecord().cameraRig.farClip);
 }
 
 }  // namespace
