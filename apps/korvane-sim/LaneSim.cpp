@@ -82,6 +82,7 @@ bool LaneSim::Begin(World& world) {
   valuableToken_ = ValuablePickup::OnValuablePickedUpEvent().Add(this, &LaneSim::OnValuable);
   abilityToken_ = AbilityPickup::OnAbilityPickedUpEvent().Add(this, &LaneSim::OnAbility);
   blockToken_ = LaneBlock::OnHitByVehicleEvent().Add(this, &LaneSim::OnBlock);
+  crashToken_ = RoadVehicle::OnRoadVehicleCrashedEvent().Add(this, &LaneSim::OnCrash);
   world.CreateObject("LaneSim")->AddComponent<Host>()->sim = this;
   return true;
 }
@@ -91,6 +92,7 @@ void LaneSim::End() {
   ValuablePickup::OnValuablePickedUpEvent().Remove(valuableToken_);
   AbilityPickup::OnAbilityPickedUpEvent().Remove(abilityToken_);
   LaneBlock::OnHitByVehicleEvent().Remove(blockToken_);
+  RoadVehicle::OnRoadVehicleCrashedEvent().Remove(crashToken_);
   world_->RemoveSystem(this);
   world_ = nullptr;
 }
@@ -113,33 +115,19 @@ void LaneSim::Render() {
   if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
   PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
   if (!car || !car->IsActive()) return;
-  CheckCrash();
   if (!showcase_ || shown_ || Time::GameTime() < showcaseAt_) return;
   shown_ = true;
   Showcase();
 }
 
-// Blocks that crash a car raise no hit event (they do not move): a crash with one of them, or with
-// a stinger, right under or in front of the car counts as a block struck.
-void LaneSim::CheckCrash() {
-  const PlayerVehicle* car = manager_->Player();
-  const bool crashed = car->Crashed();
-  if (crashed && !wasCrashed_) {
-    auto* modules = manager_->Object().GetComponent<ModuleManager>();
-    const Pool<LaneBlock>* blocks = modules ? modules->LaneBlockPool() : nullptr;
-    const Vector3 c = car->Object().Position();
-    for (int i = 0; blocks && i < blocks->PoolObjectCount; ++i) {
-      const LaneBlock* b = (*blocks)[i];
-      if (!b->IsActive() || !(b->CauseVehicleCrash() || dynamic_cast<const Stinger*>(b))) continue;
-      const Vector3 p = b->Object().Position();
-      if (std::fabs(p.x - c.x) < 2.5f && p.z - c.z > -4.f && p.z - c.z < 5.f) {
-        ++blocksHit_;
-        ++crashBlocksHit_;
-        break;
-      }
-    }
-  }
-  wasCrashed_ = crashed;
+// Blocks that crash a car raise no hit event (they do not move): the car's crash cause counts them,
+// a stinger's burst tyre included.
+void LaneSim::OnCrash(RoadVehicle* vehicle) {
+  if (!vehicle || !vehicle->IsPlayerVehicle()) return;
+  const CrashCause::Kind kind = vehicle->GetCrashCause().kind;
+  if (kind != CrashCause::Kind::Block && kind != CrashCause::Kind::TyreBurst) return;
+  ++blocksHit_;
+  ++crashBlocksHit_;
 }
 
 void LaneSim::Showcase() {

@@ -11,6 +11,7 @@
 namespace Korvane {
 class AbilityPickup;
 class LaneBlock;
+class RoadVehicle;
 class ValuablePickup;
 namespace Management {
 class LevelManager;
@@ -43,7 +44,7 @@ class LaneSim : public FrameSystem, public SimPart {
   void OnAbility(AbilityPickup* pickup);
   void OnBlock(LaneBlock* block, bool isPlayer);
   void Showcase();
-  void CheckCrash();
+  void OnCrash(RoadVehicle* vehicle);
 
   class Host;
   World* world_ = nullptr;
@@ -51,10 +52,9 @@ class LaneSim : public FrameSystem, public SimPart {
   bool showcase_ = false;
   float showcaseAt_ = 0;  // game seconds
   bool shown_ = false;
-  int valuableToken_ = 0, abilityToken_ = 0, blockToken_ = 0;
+  int valuableToken_ = 0, abilityToken_ = 0, blockToken_ = 0, crashToken_ = 0;
   int valuables_ = 0, cash_ = 0, gold_ = 0, abilities_ = 0;
   int blocksHit_ = 0, crashBlocksHit_ = 0;
-  bool wasCrashed_ = false;
 };
 
 }  // namespace Korvane::Sim

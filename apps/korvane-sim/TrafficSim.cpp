@@ -26,7 +26,6 @@ constexpr int DENSE_NEAR = 4;
 constexpr float BLOCK_VIEW_FROM = 20.f, BLOCK_VIEW_TO = 48.f;
 constexpr float TRAIN_VIEW_FROM = 30.f, TRAIN_VIEW_TO = 85.f;
 constexpr float TRAIN_ON_ROAD_X = 14.f;
-constexpr float NEAR_VEHICLE = 7.f;                  // a vehicle this close when the player crashes was struck
 constexpr float AHEAD_FROM = 0.f, AHEAD_TO = 100.f;  // the stretch of road ahead whose traffic is counted
 
 template <class T>
@@ -124,20 +123,8 @@ void TrafficSim::OnCrash(RoadVehicle* vehicle) {
     ++trafficCrashes_;
     return;
   }
-  if (!vehicles_) return;
-  // The player's crash is put down to a vehicle when one is right there.
-  const Vector3 p = vehicle->Object().Position();
-  bool near = false;
-  auto check = [&](const Vehicle& v) {
-    if (Math::Magnitude(v.Object().Position() - p) < NEAR_VEHICLE) near = true;
-  };
-  ForEachActive(vehicles_->TrafficPool(), check);
-  ForEachActive(vehicles_->ChasePool(), check);
-  // A train is long: what matters is how far the car is from its track.
-  ForEachActive(vehicles_->TrainPool(), [&](const Train& t) {
-    if (std::fabs(t.Object().Position().z - p.z) < NEAR_VEHICLE) near = true;
-  });
-  if (near) ++playerCrashesWithVehicles_;
+  // The car says what crashed it.
+  if (vehicle->GetCrashCause().kind == CrashCause::Kind::Vehicle) ++playerCrashesWithVehicles_;
 }
 
 void TrafficSim::OnPlayerDespawn() {

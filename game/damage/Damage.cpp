@@ -232,7 +232,7 @@ void Damage::UpdateWheelRaycast(Data::VisualDamage* status) {
       OnTyreBustEvent().Raise(origin);
     }
     if (!vehicle->Crashed()) {
-      vehicle->Crash(false);
+      vehicle->Crash(false, {CrashCause::Kind::TyreBurst});
       vehicle->SetForceAndTorque(Vector3(0), TYRE_BURST_TORQUE);
       vehicle->TryApplyForceAndTorque();
     }

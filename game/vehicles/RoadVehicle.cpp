@@ -15,7 +15,11 @@
 #include "game/fx/SoundGroup.h"
 #include "game/road/Lane.h"
 #include "game/road/MainLanes.h"
+#include "game/vehicles/ChaseVehicle.h"
 #include "game/vehicles/GroundedFollow.h"
+#include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/TrafficVehicle.h"
+#include "game/vehicles/Train.h"
 
 namespace Korvane {
 namespace {
@@ -49,6 +53,8 @@ Vector3 RoadVehicle::Velocity() const { return Rigidbody() ? Rigidbody()->Veloci
 void RoadVehicle::Spawn(const Vector3& position, const Quaternion& rotation) {
   Vehicle::Spawn(position, rotation);
   crashed_ = false;
+  crashCause_ = {};
+  pendingCause_ = {};
   driveState = DriveState::Drive;
   if (animator) {
     animator->SetBool(AnimatorParamCache::Crashed(), false);
@@ -72,9 +78,10 @@ void RoadVehicle::Despawn() {
   StopAndClearExaustParticles(StopBehavior::StopEmittingAndClear);
 }
 
-void RoadVehicle::Crash(bool playCrashSound) {
+void RoadVehicle::Crash(bool playCrashSound, CrashCause cause) {
   if (crashed_) return;
   crashed_ = true;
+  crashCause_ = cause;
   RigidBody* body = Rigidbody();
   if (animator && body && animator->GetBool(AnimatorParamCache::Jumped())) {
     Vector3 v = body->Velocity();
@@ -127,9 +134,10 @@ void RoadVehicle::CheckCollisionFrameCrash() {
   }
   if (!shouldHitsCauseCrash) shouldHitsCauseCrash = ForceCollisionCauseCrash();
   if (!shouldHitsCauseCrash) return;
-  Crash(true);
+  Crash(true, pendingCause_.kind == CrashCause::Kind::None ? CrashCause{CrashCause::Kind::Other} : pendingCause_);
   TryApplyForceAndTorque();
   shouldHitsCauseCrash = false;
+  pendingCause_ = {};
 }
 
 float RoadVehicle::GetStoppingDistance(bool crossing) const {
@@ -180,12 +188,26 @@ void RoadVehicle::OnContactEnter(const Contact& contact) {
     CheckForBodyDamage(contact);
     if (auto* listener = contact.OtherObject().GetComponent<IVehicleHitListner>()) {
       if (!indestructable) shouldHitsCauseCrash = listener->CauseVehicleCrash();
+      if (shouldHitsCauseCrash || pendingCause_.kind == CrashCause::Kind::None) pendingCause_ = {CrashCause::Kind::Block};
       listener->OnHitByVehicle(Math::Normalized(-contact.relativeVelocity), IsPlayerVehicle());
-    } else if (!indestructable) {
-      shouldHitsCauseCrash = true;
+    } else {
+      if (!indestructable) shouldHitsCauseCrash = true;
+      pendingCause_ = CauseOf(contact.OtherObject());
     }
   }
   inFrameCollision = true;
+}
+
+CrashCause RoadVehicle::CauseOf(const SceneObject& other) {
+  using K = CrashCause::VehicleKind;
+  const Vehicle* v = other.GetComponentInParent<Vehicle>();
+  if (!v) return {CrashCause::Kind::Other};
+  K kind = K::None;
+  if (dynamic_cast<const PlayerVehicle*>(v)) kind = K::Player;
+  else if (dynamic_cast<const ChaseVehicle*>(v)) kind = K::Chase;
+  else if (dynamic_cast<const TrafficVehicle*>(v)) kind = K::Traffic;
+  else if (dynamic_cast<const Train*>(v)) kind = K::Train;
+  return {CrashCause::Kind::Vehicle, kind};
 }
 
 void RoadVehicle::CheckForBodyDamage(const Contact& contact) {

@@ -22,6 +22,15 @@ namespace Data {
 class VisualDamage;
 }
 
+// What crashed a road vehicle. Recorded before the crash event is raised, so a listener reads it
+// from the vehicle; it stays until the vehicle is spawned again.
+struct CrashCause {
+  enum class Kind : uint8_t { None, Block, Vehicle, TyreBurst, Rocket, ForceField, Other };
+  enum class VehicleKind : uint8_t { None, Player, Traffic, Chase, Train };
+  Kind kind = Kind::None;
+  VehicleKind vehicle = VehicleKind::None;  // for Kind::Vehicle: which kind of vehicle was struck
+};
+
 class RoadVehicle : public Vehicle, public ISkinable {
  public:
   using RoadVehicleHandler = Event<RoadVehicle*>;
@@ -58,7 +67,9 @@ class RoadVehicle : public Vehicle, public ISkinable {
   void Spawn(const Vector3& position, const Quaternion& rotation) override;
   void Despawn() override;
 
-  void Crash(bool playCrashSound);
+  // `cause` is recorded before the crash event goes out; a second crash changes nothing.
+  void Crash(bool playCrashSound, CrashCause cause = {CrashCause::Kind::Other});
+  const CrashCause& GetCrashCause() const { return crashCause_; }
   void SetForceAndTorque(const Vector3& pendingForce, const Vector3& pendingTorque);
   void TryApplyForceAndTorque();
   const Vector3& PendingForce() const { return force; }
@@ -106,6 +117,9 @@ class RoadVehicle : public Vehicle, public ISkinable {
   int particleCount = 0;
 
  private:
+  static CrashCause CauseOf(const SceneObject& other);
+  CrashCause crashCause_;
+  CrashCause pendingCause_;  // of the hit that set up the crash
   // The kinematic move queued by the driving step, and the physics step it belongs to.
   Vector3 moveTarget{0};
   Quaternion moveTargetRotation{1, 0, 0, 0};

@@ -20,7 +20,7 @@ const Vector3 FORCE_FIELD_PUSH{0.f, 2.5f, 0.f};
 
 bool RocketHit(const Parts& parts) {
   if (parts.ghost && parts.ghost->Ghosted()) return false;
-  parts.vehicle.Crash(false);
+  parts.vehicle.Crash(false, {CrashCause::Kind::Rocket});
   if (parts.ghost) parts.ghost->SetToGhostLayer();
   if (parts.swap) parts.swap->SetRenderersToOtherMaterial();
   if (parts.damage) parts.damage->ApplyBodyDamageAllNoVertexColor(&parts.record, ROCKET_BODY_DAMAGE);
@@ -34,7 +34,7 @@ bool RocketHit(const Parts& parts) {
 
 bool ForceFieldKnockOut(const Parts& parts) {
   if (parts.ghost && parts.ghost->Ghosted()) return false;
-  parts.vehicle.Crash(true);
+  parts.vehicle.Crash(true, {CrashCause::Kind::ForceField});
   if (parts.ghost) parts.ghost->SetToGhostLayer();
   return true;
 }
