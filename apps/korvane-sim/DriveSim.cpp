@@ -201,6 +201,18 @@ void DriveSim::Track() {
   }
   bestAttemptDistance_ = std::max(bestAttemptDistance_, attemptDistance_);
   maxSpeed_ = std::max(maxSpeed_, car->Speed());
+  const float z = car->Object().Position().z;
+  if (car->IsActive() && !car->Crashed() && !manager_->InitializingLevel() && Time::TimeScale() > 0) {
+    stillFrames_ = z > lastZ_ ? 0 : stillFrames_ + 1;
+    if (stillFrames_ == STALL_FRAMES) {
+      ++stalls_;
+      Log::Error("korvane-sim: the car stopped driving at z " + std::to_string(z) + " in frame " +
+                 std::to_string(Time::FrameCount()));
+    }
+  } else {
+    stillFrames_ = 0;
+  }
+  lastZ_ = z;
 }
 
 void DriveSim::BeginAttempt() {
@@ -209,6 +221,8 @@ void DriveSim::BeginAttempt() {
   attemptStartZ_ = watched_ ? watched_->Object().Position().z : 0.f;
   wasCrashed_ = false;
   inAttempt_ = true;
+  stillFrames_ = 0;
+  lastZ_ = attemptStartZ_;
   ++attempts_;
 }
 
@@ -237,9 +251,9 @@ std::string DriveSim::JsonFields() const {
   const float threshold = world_ ? SwipeThresholdPixels() : threshold_;
   std::snprintf(buf, sizeof buf,
                 ",\"distance\":%.2f,\"bestAttemptDistance\":%.2f,\"attempts\":%d,\"crashes\":%d,\"maxSpeed\":%.2f,"
-                "\"swipeThresholdPixels\":%.2f,\"screen\":[%d,%d]",
+                "\"swipeThresholdPixels\":%.2f,\"screen\":[%d,%d],\"carStalls\":%d",
                 distance_ + attemptDistance_, bestAttemptDistance_, attempts_, crashes_, maxSpeed_, threshold, width_,
-                height_);
+                height_, stalls_);
   return buf;
 }
 

@@ -41,6 +41,9 @@ class DriveSim : public FrameSystem, public SimPart {
   void Render() override;
   std::string JsonFields() const override;
   std::string TextSummary() const override;
+  // Nothing in the sim moves the car: one that stood still while it should have driven fails the run.
+  bool Failed() const override { return stalls_ > 0; }
+  static constexpr int STALL_FRAMES = 30;
 
  private:
   struct Bot;
@@ -75,6 +78,9 @@ class DriveSim : public FrameSystem, public SimPart {
   bool inAttempt_ = false;
   bool wasCrashed_ = false;
   float threshold_ = 0;
+  float lastZ_ = 0;
+  int stillFrames_ = 0;
+  int stalls_ = 0;  // times the car stood still for STALL_FRAMES frames while driving
 };
 
 }  // namespace Korvane::Sim

@@ -15,6 +15,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/level/Level.h"
 #include "game/services/SceneLoadManager.h"
+#include "game/road/ModuleManager.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/vehicles/PlayerVehicle.h"
 
 namespace Korvane::Sim {
@@ -44,6 +46,13 @@ class GameSim::Recorder : public FrameSystem {
     seenTurn_ = true;
     if (const PlayerVehicle* p = manager_->Player()) maxTargetSpeed_ = std::max(maxTargetSpeed_, p->TargetSpeed());
     distance_ = manager_->AttemptDistanceTraveled();
+    if (manager_->helicopter) rigZ_ = manager_->helicopter->Object().Position().z;
+    // Each road made after the first.
+    if (!modules_) modules_ = manager_->Object().GetComponent<ModuleManager>();
+    if (modules_ && modules_->ActiveRoad() != lastActiveRoad_) {
+      if (lastActiveRoad_) ++regenerations_;
+      lastActiveRoad_ = modules_->ActiveRoad();
+    }
     if (manager_->PhaseChangeCount() == seenChanges_) return;
     seenChanges_ = manager_->PhaseChangeCount();
     Entry e{Time::FrameCount(),
@@ -65,6 +74,8 @@ class GameSim::Recorder : public FrameSystem {
   float TurnMax() const { return turnMax_; }
   float MaxTargetSpeed() const { return maxTargetSpeed_; }
   float Distance() const { return distance_; }
+  float RigZ() const { return rigZ_; }
+  int Regenerations() const { return regenerations_; }
 
  private:
   World& world_;
@@ -75,6 +86,10 @@ class GameSim::Recorder : public FrameSystem {
   float turnMin_ = 0, turnMax_ = 0;
   float maxTargetSpeed_ = 0;
   float distance_ = 0;
+  float rigZ_ = 0;
+  const ModuleManager* modules_ = nullptr;
+  const Road* lastActiveRoad_ = nullptr;
+  int regenerations_ = 0;
 };
 
 GameSim::GameSim() = default;
@@ -178,10 +193,11 @@ std::string GameSim::JsonFields() const {
       s += std::string(n ? ",\"" : "\"") + FlowName(e.flows[n]) + "\"";
     s += "],\"targetSpeed\":" + Fixed(e.targetSpeed, 2) + ",\"turnAmount\":" + Fixed(e.turnAmount, 3) + "}";
   }
-  s += "],\"levelDistance\":" + Fixed(recorder_->Distance(), 2) +
-       ",\"maxTargetSpeed\":" + Fixed(recorder_->MaxTargetSpeed(), 2) +
-       ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) + ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
-       ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3);
+  s += "],\"levelDistance\":" + Fixed(recorder_->Distance(), 2) + ",\"maxTargetSpeed\":" +
+       Fixed(recorder_->MaxTargetSpeed(), 2) + ",\"turnAmountMin\":" + Fixed(recorder_->TurnMin(), 3) +
+       ",\"turnAmountMax\":" + Fixed(recorder_->TurnMax(), 3) +
+       ",\"turnAmount\":" + Fixed(Management::LevelManager::TurnAmount(), 3) +
+       ",\"rigZ\":" + Fixed(recorder_->RigZ(), 2) + ",\"roadRegenerations\":" + std::to_string(recorder_->Regenerations());
   return s;
 }
 
@@ -193,9 +209,9 @@ std::string GameSim::TextSummary() const {
     for (int n = 0; n < Management::LevelManager::MAIN_LANE_COUNT; ++n) s += e.flows[n] == Flow::Positive ? '+' : '-';
     s += ")";
   }
-  s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " +
-       Fixed(recorder_->MaxTargetSpeed(), 1) + ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." +
-       Fixed(recorder_->TurnMax(), 2) + "\n";
+  s += "\ndistance " + Fixed(recorder_->Distance(), 1) + " m, max target speed " + Fixed(recorder_->MaxTargetSpeed(), 1) +
+       ", turn amount " + Fixed(recorder_->TurnMin(), 2) + ".." + Fixed(recorder_->TurnMax(), 2) + "\nrig at z " +
+       Fixed(recorder_->RigZ(), 1) + ", road regenerations " + std::to_string(recorder_->Regenerations()) + "\n";
   return s;
 }
 

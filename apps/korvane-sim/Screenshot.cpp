@@ -53,7 +53,7 @@ bool Screenshot::ParseArg(int argc, char** argv, int& i) {
   return true;
 }
 
-bool Screenshot::Begin(World& world) {
+bool Screenshot::Begin(World& world, bool gameRuns) {
   GraphicsOptions options;
   options.offscreen = true;
   options.width = width_;
@@ -69,7 +69,7 @@ bool Screenshot::Begin(World& world) {
   world.AddSystem(render_.get());
   ui_ = std::make_unique<UiRenderer>(*render_, world);
   world_ = &world;
-  if (RenderRegistry::Cameras().empty()) TestScene::BuildBentRoad(world);
+  if (!gameRuns && RenderRegistry::Cameras().empty()) TestScene::BuildBentRoad(world);
   return true;
 }
 
@@ -103,6 +103,14 @@ bool Screenshot::Write() {
   Log::Info("Screenshot " + path_ + ": " + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
             std::to_string(s.draw.drawCalls) + " draw calls, " + std::to_string(s.visibleRenderers) + " renderers");
   return true;
+}
+
+std::string Screenshot::JsonFields() const {
+  return ",\"drawCalls\":" + std::to_string(render_ ? render_->Stats().draw.drawCalls : 0);
+}
+
+std::string Screenshot::TextSummary() const {
+  return "draw calls " + std::to_string(render_ ? render_->Stats().draw.drawCalls : 0) + "\n";
 }
 
 }  // namespace Korvane::Sim

@@ -23,9 +23,9 @@ class Screenshot {
   // Takes the option at argv[i] (and its value) if it is one of ours; false leaves it to the caller.
   bool ParseArg(int argc, char** argv, int& i);
   bool Requested() const { return !path_.empty(); }
-  // Opens the offscreen context and the renderer; builds the bent-road scene when nothing else
-  // would be seen. False (logged) when no GL context can be made.
-  bool Begin(World& world);
+  // Opens the offscreen context and the renderer; without the game (--no-game) builds the bent-road
+  // scene, else the game scene's own camera is drawn. False (logged) when no GL context can be made.
+  bool Begin(World& world, bool gameRuns);
   // Runs the frames for `seconds`, drawing only the last one; returns the frame count.
   int64_t Run(HeadlessRunner& runner, double seconds);
   // Runs frames until `ready` holds after a frame (at most `seconds`), then draws one more.
@@ -33,6 +33,9 @@ class Screenshot {
   // Writes the PNG; false (logged) on failure.
   bool Write();
   const std::string& Path() const { return path_; }
+  // The renderer's draw calls of the last frame drawn (0 without a screenshot): "drawCalls".
+  std::string JsonFields() const;
+  std::string TextSummary() const;
 
  private:
   std::string path_;

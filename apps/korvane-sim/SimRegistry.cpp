@@ -88,4 +88,10 @@ std::string SimRegistry::TextSummary() const {
   return s;
 }
 
+bool SimRegistry::Failed() const {
+  bool failed = false;
+  for (const auto& p : parts_) failed = p->Failed() || failed;
+  return failed;
+}
+
 }  // namespace Korvane::Sim

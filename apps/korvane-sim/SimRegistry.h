@@ -34,6 +34,8 @@ class SimPart {
   // Summary: JSON fields, each with its leading comma; text lines, each ending in a newline.
   virtual std::string JsonFields() const { return ""; }
   virtual std::string TextSummary() const { return ""; }
+  // True when the part saw the run go wrong (it printed why): the sim then exits with 1.
+  virtual bool Failed() const { return false; }
 };
 
 // A moment --shot-when NAME waits for: `arm` runs when it is asked for (before the run), and the
@@ -71,6 +73,7 @@ class SimRegistry {
   bool Begin(World& world);
   std::string JsonFields() const;
   std::string TextSummary() const;
+  bool Failed() const;
 
  private:
   std::vector<std::unique_ptr<SimPart>> parts_;

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   HeadlessRunner runner(world, 1.f / static_cast<float>(frameRate));
   if (!game.Begin(world)) return 1;
   if (game.Enabled() && !registry.Begin(world)) return 1;
-  if (screenshot.Requested() && !screenshot.Begin(world)) return 1;
+  if (screenshot.Requested() && !screenshot.Begin(world, game.Enabled())) return 1;
   auto t0 = std::chrono::steady_clock::now();
   int64_t frames = 0;
   const Sim::ShotMoment* shot = registry.Shot();
@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
   if (screenshot.Requested() && !screenshot.Write()) return 1;
   double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   // Without the game, no part ran: only the frame loop's own figures.
-  const std::string fields = game.Enabled() ? game.JsonFields() + registry.JsonFields() : "";
-  const std::string text = game.Enabled() ? game.TextSummary() + registry.TextSummary() : "";
+  const std::string fields = game.Enabled() ? game.JsonFields() + screenshot.JsonFields() + registry.JsonFields() : "";
+  const std::string text = game.Enabled() ? game.TextSummary() + screenshot.TextSummary() + registry.TextSummary() : "";
   if (json) {
     std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d%s}\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
@@ -157,5 +157,6 @@ int main(int argc, char** argv) {
                 Log::ErrorCount());
     std::printf("%s%s", text.c_str(), bench.TextSummary().c_str());
   }
-  return 0;
+  // A part that saw the run go wrong (a car that stopped driving by itself) fails it, after the summary.
+  return registry.Failed() ? 1 : 0;
 }
