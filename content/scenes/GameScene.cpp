@@ -5,15 +5,14 @@
 #include "content/camera/CameraScene.h"
 #include "content/fx/FxScene.h"
 #include "content/records/LevelContent.h"
-#include "content/scenes/PersistentScene.h"
 #include "content/road/RoadScene.h"
+#include "content/scenes/PersistentScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceScene.h"
 #include "content/vehicles/VehicleScene.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/SceneLoadManager.h"
-#include "game/ui/LevelMainUI.h"
 
 namespace Korvane::Content {
 
