@@ -65,9 +65,8 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
   }
 
   if (const Pool<LaneBlock>* blocks = modules.LaneBlockPool())
-    for (int i = 0; i < blocks->PoolObjectCount; ++i) {
-      const LaneBlock* b = (*blocks)[i];
-      if (!b || !b->IsActive() || (b->Lane() && b->Lane()->Crossing()) || Gone(*b)) continue;
+    for (const LaneBlock* b : *blocks) {
+      if (!b->IsActive() || (b->Lane() && b->Lane()->Crossing()) || Gone(*b)) continue;
       const Vector3 p = b->Object().Position();
       const float dz = p.z - from.z;
       const int lane = LaneOfX(p.x);
@@ -78,16 +77,15 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
 
   auto gains = [&](const auto* pool, auto gainOf) {
     if (!pool) return;
-    for (int i = 0; i < pool->PoolObjectCount; ++i) {
-      const Pickup* p = (*pool)[i];
-      if (!p || !p->IsActive() || p->PickedUp()) continue;
+    for (const auto* p : *pool) {
+      if (!p->IsActive() || p->PickedUp()) continue;
       const Vector3 at = p->Object().Position();
       const float dz = at.z - from.z;
       const int lane = LaneOfX(at.x);
       if (lane == 0 || dz < 0 || dz > look) continue;
       const float seconds = dz / closing;
       if (at.y - from.y > HIGH_PLACE) v.highTime[lane - 1] = std::min(v.highTime[lane - 1], seconds);
-      else v.cost[lane - 1] -= gainOf((*pool)[i]) * Weight(seconds);
+      else v.cost[lane - 1] -= gainOf(p) * Weight(seconds);
     }
   };
   gains(modules.ValuablePickupPool(), [](const ValuablePickup* p) {

@@ -27,9 +27,8 @@ float LaneX(int number) { return MainLanes::X(number); }
 template <class T>
 void Scan(const Pool<T>* pool, const Vector3& from, float speed, float horizon, TrafficLookAhead::Meeting& m) {
   if (!pool) return;
-  for (int i = 0; i < pool->PoolObjectCount; ++i) {
-    const T* v = (*pool)[i];
-    if (!v || !v->IsActive()) continue;
+  for (const T* v : *pool) {
+    if (!v->IsActive()) continue;
     bool stopped = v->driveState == DriveState::Stop && v->Speed() < MIN_CLOSING;
     if constexpr (std::is_base_of_v<RoadVehicle, T>) stopped = stopped || v->Crashed();
     float seconds = 0;

@@ -32,16 +32,15 @@ template <class T>
 int CountActive(const Pool<T>* pool) {
   int n = 0;
   if (pool)
-    for (int i = 0; i < pool->PoolObjectCount; ++i)
-      if ((*pool)[i] && (*pool)[i]->IsActive()) ++n;
+    for (const T* v : *pool) n += v->IsActive() ? 1 : 0;
   return n;
 }
 
 template <class T, class F>
 void ForEachActive(const Pool<T>* pool, F f) {
   if (!pool) return;
-  for (int i = 0; i < pool->PoolObjectCount; ++i)
-    if (T* v = (*pool)[i]; v && v->IsActive()) f(*v);
+  for (T* v : *pool)
+    if (v->IsActive()) f(*v);
 }
 
 }  // namespace
@@ -106,15 +105,11 @@ void TrafficSim::Attach() {
   }
   auto watch = [this](Vehicle* v, auto counted) { subscriptions_.push_back({v, v->OnVehicleSpawnEvent.Add(counted)}); };
   if (auto* pool = vehicles_->TrafficPool())
-    for (int i = 0; i < pool->PoolObjectCount; ++i)
-      if (TrafficVehicle* v = (*pool)[i])
-        watch(v, [this, v] { ++spawned_[v->Lane() && v->Lane()->Crossing() ? 1 : 0]; });
+    for (TrafficVehicle* v : *pool) watch(v, [this, v] { ++spawned_[v->Lane() && v->Lane()->Crossing() ? 1 : 0]; });
   if (auto* pool = vehicles_->ChasePool())
-    for (int i = 0; i < pool->PoolObjectCount; ++i)
-      if (ChaseVehicle* v = (*pool)[i]) watch(v, [this] { ++spawned_[2]; });
+    for (ChaseVehicle* v : *pool) watch(v, [this] { ++spawned_[2]; });
   if (auto* pool = vehicles_->TrainPool())
-    for (int i = 0; i < pool->PoolObjectCount; ++i)
-      if (Train* v = (*pool)[i]) watch(v, [this] { ++spawned_[3]; });
+    for (Train* v : *pool) watch(v, [this] { ++spawned_[3]; });
 }
 
 void TrafficSim::OnCrash(RoadVehicle* vehicle) {
@@ -233,9 +228,8 @@ void TrafficSim::Showcase() {
                                        {"TrafficSaloon", 2, 44.f, true},    {"TrafficHatchback", 4, 50.f, false}};
   if (auto* pool = vehicles_->TrafficPool())
     for (const Placement& c : CARS)
-      for (int i = 0; i < pool->PoolObjectCount; ++i) {
-        TrafficVehicle* v = (*pool)[i];
-        if (!v || v->IsActive() || !v->Template() || v->Template()->Name() != c.model) continue;
+      for (TrafficVehicle* v : *pool) {
+        if (v->IsActive() || !v->Template() || v->Template()->Name() != c.model) continue;
         Lane& lane = lanes[static_cast<size_t>(c.lane - 1)];
         v->SetLane(&lane, 0.f, c.towards ? Flow::Negative : Flow::Positive);
         v->Spawn(Vector3(lane.spawnPosition.x, 0, p.z + c.ahead), Math::Euler(0, c.towards ? 180.f : 0.f, 0));

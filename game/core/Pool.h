@@ -79,6 +79,48 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
 
   T* operator[](int index) const { return poolObjects_.at(static_cast<size_t>(index)); }
+
+  // Range iteration over the members, in index order: `for (T* m : pool)`. A slot whose copy could
+  // not be made is skipped, so every member seen is non-null.
+  template <class It>
+  class Members {
+   public:
+    class Iterator {
+     public:
+      Iterator(It at, It end) : at_(at), end_(end) { Skip(); }
+      T* operator*() const { return *at_; }
+      Iterator& operator++() {
+        ++at_;
+        Skip();
+        return *this;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      void Skip() {
+        while (at_ != end_ && !*at_) ++at_;
+      }
+      It at_, end_;
+    };
+    Members(It first, It last) : first_(first), last_(last) {}
+    Iterator begin() const { return Iterator(first_, last_); }
+    Iterator end() const { return Iterator(last_, last_); }
+
+   private:
+    It first_, last_;
+  };
+  using ForwardIterator = typename std::vector<T*>::const_iterator;
+  using ReverseIterator = typename std::vector<T*>::const_reverse_iterator;
+
+  auto begin() const { return Forward().begin(); }
+  auto end() const { return Forward().end(); }
+  // The members last index first: loops that take members back go this way.
+  Members<ReverseIterator> Reversed() const { return {poolObjects_.rbegin(), poolObjects_.rend()}; }
+
+ private:
+  Members<ForwardIterator> Forward() const { return {poolObjects_.begin(), poolObjects_.end()}; }
+
+ public:
   const std::vector<Partition>& Partitions() const { return partitions_; }
 
   // The first partition made for this very template object (identity, not content).

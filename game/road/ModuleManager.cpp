@@ -31,9 +31,8 @@ template <class T, class Usable>
 void SearchPool(Pool<T>* pool, const Vector3& position, float minDistance, float maxDistance, Usable usable,
                 bool stopBeyond, T*& best, float& bestDistance, bool& searchNext) {
   if (!pool) return;
-  for (int i = 0; i < pool->PoolObjectCount; ++i) {
-    T* m = (*pool)[i];
-    if (!m || !usable(*m) || !m->IsActive()) continue;
+  for (T* m : *pool) {
+    if (!usable(*m) || !m->IsActive()) continue;
     const Vector3 p = m->Object().Position();
     if (p.z < position.z) continue;
     const float d = Math::Distance(position, p);

@@ -51,10 +51,8 @@ void ModuleManager::LaneObjectsSpawnCheck(Road& road, std::array<Lane, 5>& mainL
   };
   auto placeOnPool = [&](auto* pool) {
     if (!pool) return;
-    for (int i = 0; i < pool->PoolObjectCount; ++i) {
-      Module* m = (*pool)[i];
-      if (m && m->IsActive()) placeOn(*m);
-    }
+    for (Module* m : *pool)
+      if (m->IsActive()) placeOn(*m);
   };
   placeOnPool(road.MainStartCapPool());
   placeOnPool(road.MainPool());
@@ -64,9 +62,8 @@ void ModuleManager::LaneObjectsSpawnCheck(Road& road, std::array<Lane, 5>& mainL
   Pool<Junction>* junctions = road.JunctionPool();
   WeightedCollection<LaneBlockSpawnInfo>* blocks = level.LaneBlockSpawnCollection();
   if (!level.CanSpawnLaneBlocks() || !junctions || !blocks) return;
-  for (int i = 0; i < junctions->PoolObjectCount; ++i) {
-    Junction* j = (*junctions)[i];
-    if (!j || !j->IsActive()) continue;
+  for (Junction* j : *junctions) {
+    if (!j->IsActive()) continue;
     const float chance = j->JunctionSpawnInfo ? j->JunctionSpawnInfo->BlockChance() : 0.f;
     if (Random::Value() > chance) continue;
     LaneBlockSpawnInfo* info = nullptr;
@@ -182,9 +179,8 @@ void ModuleManager::JunctionLaneBlockFill(float xOffset, Junction& junction, con
 template <class T>
 void ModuleManager::DespawnLaneObjectsCheck(Pool<T>* pool, const Vector3& despawnPosition) {
   if (!pool) return;
-  for (int i = pool->PoolObjectCount - 1; i >= 0; --i) {
-    T* m = (*pool)[i];
-    if (!m || !m->IsActive()) continue;
+  for (T* m : pool->Reversed()) {
+    if (!m->IsActive()) continue;
     const Vector3 p = m->Object().Position();
     if (p.y < DESPAWN_ZONE_Y || p.z < despawnPosition.z) m->Despawn();
   }
@@ -193,10 +189,8 @@ void ModuleManager::DespawnLaneObjectsCheck(Pool<T>* pool, const Vector3& despaw
 template <class T>
 void ModuleManager::DespawnLaneObjects(Pool<T>* pool) {
   if (!pool) return;
-  for (int i = pool->PoolObjectCount - 1; i >= 0; --i) {
-    T* m = (*pool)[i];
-    if (m && m->IsActive()) m->Despawn();
-  }
+  for (T* m : pool->Reversed())
+    if (m->IsActive()) m->Despawn();
 }
 
 void ModuleManager::DespawnLaneObjectsCheck(const Vector3& despawnPosition) {

@@ -170,10 +170,8 @@ Bounds Road::GetRoadBounds() const {
 template <class T>
 void Road::DespawnAll(Pool<T>* pool) {
   if (!pool) return;
-  for (int i = pool->PoolObjectCount - 1; i >= 0; --i) {
-    T* member = (*pool)[i];
-    if (member && member->IsActive()) member->Despawn();
-  }
+  for (T* member : pool->Reversed())
+    if (member->IsActive()) member->Despawn();
 }
 
 void Road::DespawnAllModules() {

@@ -25,9 +25,7 @@ template <class T>
 void Subscribe(Pool<T>* pool, VehicleManager* manager, void (VehicleManager::*spawn)(),
                void (VehicleManager::*despawn)(), bool add) {
   if (!pool) return;
-  for (int i = 0; i < pool->PoolObjectCount; ++i) {
-    T* v = (*pool)[i];
-    if (!v) continue;
+  for (T* v : *pool) {
     if (add) {
       v->OnVehicleSpawnEvent.Add(manager, spawn);
       v->OnVehicleDespawnEvent.Add(manager, despawn);
@@ -88,8 +86,7 @@ void VehicleManager::Initialize(Level* level) {
       chasePool_ =
           std::make_unique<Pool<ChaseVehicle>>(nullptr, maxActiveChaseVehicleCount, level->ExtractAllChaseInfo());
       Subscribe(chasePool_.get(), this, &VehicleManager::OnChaseSpawn, &VehicleManager::OnChaseDespawn, true);
-      for (int i = 0; i < chasePool_->PoolObjectCount; ++i)
-        if (ChaseVehicle* v = (*chasePool_)[i]) v->DrawSkin();
+      for (ChaseVehicle* v : *chasePool_) v->DrawSkin();
     }
     if (!trainPool_ && level->CanSpawnRailwayVehicles()) {
       trainPool_ = std::make_unique<Pool<Train>>(nullptr, TRAIN_POOL_SIZE, level->ExtractAllTrainInfo());
@@ -249,9 +246,8 @@ void VehicleManager::SpawnRailwayVehiclesCheck(Railway* railway, Level* level) {
 
 void VehicleManager::DespawnTrafficCheck(const Vector3& spawnPosition, const Vector3& despawnPosition) {
   if (!trafficPool_) return;
-  for (int i = trafficPool_->PoolObjectCount - 1; i >= 0; --i) {
-    TrafficVehicle* v = (*trafficPool_)[i];
-    if (!v || !v->IsActive()) continue;
+  for (TrafficVehicle* v : trafficPool_->Reversed()) {
+    if (!v->IsActive()) continue;
     const Vector3 p = PositionOf(*v);
     const Lane* lane = v->Lane();
     const bool crossing = lane && lane->Crossing();
@@ -263,9 +259,8 @@ void VehicleManager::DespawnTrafficCheck(const Vector3& spawnPosition, const Vec
 
 void VehicleManager::DespawnChaseCheck(const Vector3& despawnPosition) {
   if (!chasePool_) return;
-  for (int i = chasePool_->PoolObjectCount - 1; i >= 0; --i) {
-    ChaseVehicle* v = (*chasePool_)[i];
-    if (!v || !v->IsActive()) continue;
+  for (ChaseVehicle* v : chasePool_->Reversed()) {
+    if (!v->IsActive()) continue;
     const Vector3 p = PositionOf(*v);
     if (p.y < DESPAWN_ZONE_Y || p.z < despawnPosition.z || PastLaneEnd(*v, p)) v->Despawn();
   }
@@ -273,9 +268,8 @@ void VehicleManager::DespawnChaseCheck(const Vector3& despawnPosition) {
 
 void VehicleManager::DespawnTrainsCheck(const Vector3& despawnPosition) {
   if (!trainPool_) return;
-  for (int i = trainPool_->PoolObjectCount - 1; i >= 0; --i) {
-    Train* v = (*trainPool_)[i];
-    if (!v || !v->IsActive()) continue;
+  for (Train* v : trainPool_->Reversed()) {
+    if (!v->IsActive()) continue;
     const Vector3 p = PositionOf(*v);
     if (p.z < despawnPosition.z || PastLaneEnd(*v, p)) v->Despawn();
   }
@@ -284,9 +278,7 @@ void VehicleManager::DespawnTrainsCheck(const Vector3& despawnPosition) {
 template <class T>
 void VehicleManager::DespawnVehicles(Pool<T>* pool) {
   if (!pool) return;
-  for (int i = pool->PoolObjectCount - 1; i >= 0; --i) {
-    T* v = (*pool)[i];
-    if (!v) continue;
+  for (T* v : pool->Reversed()) {
     if (!v->ResetOnDespawn()) v->ForceReset();
     if (v->IsActive()) v->Despawn();
   }

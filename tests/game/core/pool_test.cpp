@@ -36,6 +36,21 @@ TEST_F(Pools, MembersStartParkedAndInactiveWithTheirTemplate) {
   }
 }
 
+TEST_F(Pools, RangesVisitEveryMadeMemberForwardOrLastFirst) {
+  // A template without the pooled component leaves null slots, which iteration skips.
+  Template bare{"Bare", [](SceneObject&) {}};
+  Pool<PoolObject> pool(nullptr, 2, std::vector<const Template*>{&bare, &a, &bare, &b, &bare});
+  ASSERT_EQ(pool.PoolObjectCount, 10);
+  std::vector<PoolObject*> forward, reversed;
+  for (PoolObject* m : pool) forward.push_back(m);
+  for (PoolObject* m : pool.Reversed()) reversed.push_back(m);
+  const std::vector<PoolObject*> made{pool[2], pool[3], pool[6], pool[7]};
+  EXPECT_EQ(forward, made);
+  EXPECT_EQ(reversed, std::vector<PoolObject*>(made.rbegin(), made.rend()));
+  Pool<PoolObject> none(nullptr, 3, &bare);
+  EXPECT_EQ(none.begin(), none.end());
+}
+
 TEST_F(Pools, PartitionsFollowTheRecordsSizes) {
   SpawnInfo overridden;
   overridden.templateObject = &a;
