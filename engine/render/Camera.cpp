@@ -4,12 +4,22 @@
 
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Visibility.h"
 
 namespace Korvane {
 
-Camera::~Camera() { RenderRegistry::Remove(this); }
-void Camera::OnCreate() { RenderRegistry::Add(this); }
-void Camera::OnDestroy() { RenderRegistry::Remove(this); }
+Camera::~Camera() { Forget(); }
+void Camera::OnCreate() {
+  RenderRegistry::Add(this);
+  pass_ = &VisibilityPass::For(Object().GetWorld());
+  pass_->CameraAdded();
+}
+void Camera::OnDestroy() { Forget(); }
+void Camera::Forget() {
+  RenderRegistry::Remove(this);
+  if (pass_) pass_->CameraRemoved();
+  pass_ = nullptr;
+}
 
 int Camera::PixelWidth() const { return Screen::Width(); }
 int Camera::PixelHeight() const { return Screen::Height(); }

@@ -10,6 +10,8 @@
 
 namespace Korvane {
 
+class VisibilityPass;
+
 enum class ClearMode : uint8_t { Sky, SolidColor, DepthOnly, Nothing };
 
 struct Ray {
@@ -36,7 +38,8 @@ class Camera : public Component {
   // Per layer, the farthest view depth drawn; 0 means the far clip.
   std::array<float, 32> layerCullDistances{};
 
-  // Raised on this camera before it culls and before it draws (after culling) each frame.
+  // Raised on this camera before it culls and after (before it would draw) in every frame's visibility
+  // pass, drawn or not.
   Event<Camera&> onPreCull;
   Event<Camera&> onPreRender;
 
@@ -65,7 +68,9 @@ class Camera : public Component {
   static Camera* Main();
 
  private:
+  void Forget();
   MaterialPtr imagePass_;
+  VisibilityPass* pass_ = nullptr;
   Matrix4 projection_{1.f};
   bool customProjection_ = false;
 };

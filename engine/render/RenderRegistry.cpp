@@ -10,6 +10,14 @@ std::vector<Renderer*>& RendererList() {
   static std::vector<Renderer*> v;
   return v;
 }
+std::vector<Renderer*>& LiveList() {
+  static std::vector<Renderer*> v = [] {
+    std::vector<Renderer*> list;
+    list.reserve(4096);
+    return list;
+  }();
+  return v;
+}
 std::vector<Camera*>& CameraList() {
   static std::vector<Camera*> v;
   return v;
@@ -52,6 +60,24 @@ void Remove(Renderer* r) {
 }
 
 const std::vector<Renderer*>& Renderers() { return RendererList(); }
+
+void SetLive(Renderer* r, bool live) {
+  auto& list = LiveList();
+  const int i = r->liveIndex;
+  if (live) {
+    if (i >= 0) return;
+    r->liveIndex = static_cast<int>(list.size());
+    list.push_back(r);
+    return;
+  }
+  if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != r) return;
+  list[static_cast<size_t>(i)] = list.back();
+  list[static_cast<size_t>(i)]->liveIndex = i;
+  list.pop_back();
+  r->liveIndex = -1;
+}
+
+const std::vector<Renderer*>& LiveRenderers() { return LiveList(); }
 
 void Add(Camera* c) {
   AddUnique(CameraList(), c);

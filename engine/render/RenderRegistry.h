@@ -16,6 +16,9 @@ namespace RenderRegistry {
 void Add(Renderer* r);
 void Remove(Renderer* r);
 const std::vector<Renderer*>& Renderers();
+// The enabled renderers on active objects (in no particular order): what culling walks.
+void SetLive(Renderer* r, bool live);
+const std::vector<Renderer*>& LiveRenderers();
 void Add(Camera* c);
 void Remove(Camera* c);
 const std::vector<Camera*>& Cameras();

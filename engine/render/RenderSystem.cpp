@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Visibility.h"
 #include "engine/time/Time.h"
 
 namespace Korvane {
@@ -21,7 +22,6 @@ RenderSystem*& CurrentSystem() {
   static RenderSystem* s = nullptr;
   return s;
 }
-uint64_t lastRenderId = 0;
 
 struct Frustum {
   Vector4 planes[6];
@@ -49,10 +49,6 @@ struct Frustum {
 
 int TurnAmountId() {
   static const int id = Shader::PropertyToID("_TurnAmount");
-  return id;
-}
-int BendOnKeyword() {
-  static const int id = Shader::KeywordToID("WORLD_BEND_ON");
   return id;
 }
 }  // namespace
@@ -87,7 +83,6 @@ RenderSystem::RenderSystem(std::unique_ptr<GpuDevice> device) : device_(std::mov
   instances_.reserve(4096);
   particles_.reserve(4096);
   particleOrder_.reserve(256);
-  cameras_.reserve(16);
   skyMaterial_ = Material::Create("Hidden/Sky");
 }
 
@@ -98,7 +93,6 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem* RenderSystem::Current() { return CurrentSystem(); }
-uint64_t RenderSystem::LastRenderId() { return lastRenderId; }
 
 int RenderSystem::AddOverlay(OverlayCallback callback, int order) {
   int token = ++nextOverlay_;
@@ -143,7 +137,6 @@ void RenderSystem::FillEnvironment(FrameUniforms& u) const {
 }
 
 void RenderSystem::Render() {
-  ++renderId_;
   stats_ = RenderStats{};
   GpuDevice& device = drawingEnabled_ ? *device_ : static_cast<GpuDevice&>(nullDevice_);
   device.Stats().Reset();
@@ -155,15 +148,12 @@ void RenderSystem::Render() {
   skyMaterial_->SetColor(Shader::PropertyToID("_SkyTop"), rs.skyTop);
   skyMaterial_->SetColor(Shader::PropertyToID("_SkyHorizon"), rs.skyHorizon);
 
-  cameras_.clear();
-  for (Camera* c : RenderRegistry::Cameras())
-    if (c->IsActiveAndEnabled()) cameras_.push_back(c);
-  // Insertion sort: stable like the order cameras were made in, and it needs no buffer.
-  for (size_t i = 1; i < cameras_.size(); ++i)
-    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-      std::swap(cameras_[j], cameras_[j - 1]);
-  if (cameras_.empty()) device.Clear(true, Color::Black(), true);
-  for (Camera* c : cameras_) RenderCamera(*c, device, env);
+  // What the cameras see was decided by this frame's visibility pass; drawing adds nothing to it.
+  const VisibilityPass* pass = VisibilityPass::Latest();
+  const bool anyView = pass && !pass->Views().empty();
+  if (!anyView) device.Clear(true, Color::Black(), true);
+  if (anyView && drawingEnabled_)
+    for (const VisibilityPass::View& v : pass->Views()) RenderCamera(*v.camera, *pass, v, device, env);
 
   // Overlays draw in pixels: give them this frame's screen size even when no camera drew (a loading frame).
   FrameUniforms overlayUniforms = env;
@@ -180,58 +170,25 @@ void RenderSystem::Render() {
 
   device.EndFrame();
   stats_.draw = device.Stats();
-  lastRenderId = renderId_;
 }
 
-void RenderSystem::Cull(Camera& camera) {
+void RenderSystem::Gather(const VisibilityPass& pass, const VisibilityPass::View& view) {
   items_.clear();
-  const Matrix4 view = camera.WorldToCameraMatrix();
-  const Matrix4 viewProj = camera.ProjectionMatrix() * view;
-  const Frustum frustum(viewProj);
-  const float farClip = camera.farClip;
-  const float turn = Shader::GetGlobalFloat(TurnAmountId());
-  const bool bend = turn != 0.f && BendOnKeyword() >= 0 && Shader::GlobalKeywords().test(BendOnKeyword());
-  const float bendDistance = RenderSettings::Get().bendDistance;
-  const Vector3 right = Vector3(glm::inverse(view)[0]);
-  const Vector3 absRight = glm::abs(right);
-
-  for (Renderer* r : RenderRegistry::Renderers()) {
-    if (!r->IsActiveAndEnabled()) continue;
-    int layer = r->Object().Layer() & 31;
-    if (!((camera.cullingMask >> layer) & 1u)) continue;
+  const std::vector<VisibilityPass::Seen>& seen = pass.SeenList();
+  for (uint32_t i = view.begin; i < view.end; ++i) {
+    Renderer* r = seen[i].renderer;
     const Material* material = r->SharedMaterial().get();
-    if (!material || !material->GetShader()) continue;
-    Bounds b = r->GetBounds();
-    Vector3 vc = Vector3(view * Vector4(b.center, 1.f));
-    float limit = camera.layerCullDistances[layer] > 0.f ? camera.layerCullDistances[layer] : farClip;
-    if (vc.z > limit) {
-      ++stats_.culledRenderers;
-      continue;
-    }
-    Vector3 center = b.center, extents = b.extents;
-    if (bend) {
-      // Test where the bent geometry ends up: shift by the bend across the box's depth range.
-      float radius = glm::length(extents);
-      float s0 = BendViewPoint(Vector3(0, 0, vc.z - radius), turn, bendDistance).x;
-      float s1 = BendViewPoint(Vector3(0, 0, vc.z + radius), turn, bendDistance).x;
-      center += right * ((s0 + s1) * 0.5f);
-      extents += absRight * (std::fabs(s1 - s0) * 0.5f);
-    }
-    if (!frustum.Intersects(center, extents)) {
-      ++stats_.culledRenderers;
-      continue;
-    }
     const Mesh* mesh = r->MeshForDraw();
     if (!mesh || mesh->Indices().empty()) continue;
     items_.push_back(Item{r, mesh, material, material->Variant(), material->RenderQueueValue(),
-                          material->GetShader()->Index(), r->BlockHash(), vc.z});
+                          material->GetShader()->Index(), r->BlockHash(), seen[i].depth});
   }
+  stats_.culledRenderers = pass.LastCounts().culled;
 }
 
-void RenderSystem::RenderCamera(Camera& camera, GpuDevice& device, const FrameUniforms& env) {
-  camera.onPreCull.Raise(camera);
-  Cull(camera);
-  camera.onPreRender.Raise(camera);
+void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, const VisibilityPass::View& view,
+                                GpuDevice& device, const FrameUniforms& env) {
+  Gather(pass, view);
   ++stats_.camerasDrawn;
 
   FrameUniforms u = env;
@@ -301,7 +258,6 @@ void RenderSystem::DrawItems(GpuDevice& device, size_t begin, size_t end) {
                      it.blockHash != first.blockHash || !it.renderer->Block().SameContent(first.renderer->Block())))
         break;
       instances_.push_back(it.renderer->WorldMatrix());
-      it.renderer->MarkVisible(renderId_);
       ++j;
     }
     stats_.visibleRenderers += static_cast<int>(j - i);

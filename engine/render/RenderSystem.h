@@ -1,12 +1,10 @@
 // The render system: draws every enabled camera in depth order at step 8 of the frame, then the
 // overlay callbacks (the UI) over everything.
 //
-// Per camera: pre-cull callbacks; cull (enabled renderers on the camera's layers, inside the frustum
-// seen through the projection at cull time, nearer than the layer's cull distance); pre-render
-// callbacks; clear (sky gradient, colour, depth or nothing); opaque renderers sorted by shader,
-// variant, material, mesh and parameter block, with equal neighbours drawn as one instanced call;
-// then transparent renderers and particles far to near; then the camera's image pass, if any.
-// Renderers drawn by any camera are "visible" until the next frame is rendered.
+// Per camera of the frame's visibility pass (which culled and raised the camera's callbacks): clear
+// (sky gradient, colour, depth or nothing); opaque renderers sorted by shader, variant, material, mesh
+// and parameter block, with equal neighbours drawn as one instanced call; then transparent renderers
+// and particles far to near; then the camera's image pass, if any.
 #pragma once
 #include <functional>
 #include <memory>
@@ -15,6 +13,7 @@
 
 #include "engine/render/GpuDevice.h"
 #include "engine/render/NullDevice.h"
+#include "engine/render/Visibility.h"
 #include "engine/scene/World.h"
 
 namespace Korvane {
@@ -57,15 +56,14 @@ class RenderSystem : public FrameSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
   static RenderSystem* Current();
-  // Id of the last completed render; renderers drawn in it report visible.
-  static uint64_t LastRenderId();
 
   void Render() override;
   void ObjectDestroyed(SceneObject& obj) override;
 
   GpuDevice& Device() { return *device_; }
   bool IsHeadless() const { return device_->IsHeadless(); }
-  // With drawing off, frames still cull and keep every renderer's state, but nothing reaches the GPU.
+  // With drawing off, no camera is drawn (visibility is decided anyway), and overlays get a device
+  // that draws nothing.
   void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
   bool DrawingEnabled() const { return drawingEnabled_; }
   const RenderStats& Stats() const { return stats_; }
@@ -95,8 +93,9 @@ class RenderSystem : public FrameSystem {
     int order;
     OverlayCallback callback;
   };
-  void RenderCamera(Camera& camera, GpuDevice& device, const FrameUniforms& env);
-  void Cull(Camera& camera);
+  void RenderCamera(Camera& camera, const VisibilityPass& pass, const VisibilityPass::View& view, GpuDevice& device,
+                    const FrameUniforms& env);
+  void Gather(const VisibilityPass& pass, const VisibilityPass::View& view);
   void DrawItems(GpuDevice& device, size_t begin, size_t end);
   void DrawParticles(Camera& camera, GpuDevice& device);
   void FillEnvironment(FrameUniforms& u) const;
@@ -105,9 +104,7 @@ class RenderSystem : public FrameSystem {
   NullDevice nullDevice_;
   bool drawingEnabled_ = true;
   RenderStats stats_;
-  uint64_t renderId_ = 0;
   uint32_t stamp_ = 0;
-  std::vector<Camera*> cameras_;
   std::vector<Item> items_;
   std::vector<Matrix4> instances_;
   std::vector<ParticleInstance> particles_;

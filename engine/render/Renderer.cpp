@@ -4,18 +4,29 @@
 
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Visibility.h"
 
 namespace Korvane {
 
 // ---- Renderer ----
 
-Renderer::~Renderer() { RenderRegistry::Remove(this); }
+Renderer::~Renderer() {
+  RenderRegistry::SetLive(this, false);
+  RenderRegistry::Remove(this);
+}
 
 void Renderer::OnCreate() { RenderRegistry::Add(this); }
 
-void Renderer::OnDestroy() { RenderRegistry::Remove(this); }
+void Renderer::OnEnable() { RenderRegistry::SetLive(this, true); }
 
-bool Renderer::IsVisible() const { return visibleRender_ != 0 && visibleRender_ == RenderSystem::LastRenderId(); }
+void Renderer::OnDisable() { RenderRegistry::SetLive(this, false); }
+
+void Renderer::OnDestroy() {
+  RenderRegistry::SetLive(this, false);
+  RenderRegistry::Remove(this);
+}
+
+bool Renderer::IsVisible() const { return visiblePass_ != 0 && visiblePass_ == VisibilityPass::LastPassId(); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
   sharedMaterial_ = std::move(material);

@@ -17,9 +17,11 @@ class Renderer : public Component {
  public:
   ~Renderer() override;
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
-  // Whether any camera drew this renderer in the last rendered frame.
+  // Whether any camera saw this renderer in the frame's visibility pass (decided every frame, drawn or not).
   bool IsVisible() const;
   // World-space box around the drawn mesh.
   Bounds GetBounds() const;
@@ -43,8 +45,9 @@ class Renderer : public Component {
   virtual const Mesh* MeshForDraw() = 0;
   virtual const Mesh* MeshForBounds() const = 0;
   const Matrix4& WorldMatrix() const;
-  void MarkVisible(uint64_t renderId) { visibleRender_ = renderId; }
+  void MarkVisible(uint64_t passId) { visiblePass_ = passId; }
   int registryIndex = -1;
+  int liveIndex = -1;
 
  private:
   void RefreshCache() const;
@@ -52,7 +55,7 @@ class Renderer : public Component {
   bool ownsMaterial_ = false;
   PropertyBlock block_;
   uint64_t blockHash_ = 0;
-  uint64_t visibleRender_ = 0;
+  uint64_t visiblePass_ = 0;
   mutable Matrix4 world_{1.f};
   mutable Bounds bounds_;
   mutable uint64_t cachedTransform_ = 0;

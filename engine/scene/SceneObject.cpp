@@ -89,9 +89,16 @@ void SceneObject::SetPositionAndRotation(const Vector3& p, const Quaternion& q) 
 }
 
 Matrix4 SceneObject::LocalToWorld() const {
-  Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  // Kept until this object's or an ancestor's transform changes (the summed versions only grow while
+  // the parent stays), so siblings under a moving parent share one product of the chain.
+  const uint64_t version = TransformVersion();
+  if (version == worldMatrixVersion_ && parent_ == worldMatrixParent_) return worldMatrix_;
+  Matrix4 local =
+      glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1), localScale_);
+  worldMatrix_ = parent_ ? parent_->LocalToWorld() * local : local;
+  worldMatrixVersion_ = version;
+  worldMatrixParent_ = parent_;
+  return worldMatrix_;
 }
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }

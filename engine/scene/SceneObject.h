@@ -116,6 +116,9 @@ class SceneObject {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
   uint64_t version_ = 1;
+  mutable Matrix4 worldMatrix_{1.f};
+  mutable uint64_t worldMatrixVersion_ = 0;
+  mutable const SceneObject* worldMatrixParent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -344,7 +344,8 @@ void World::Frame(float realDelta) {
     if (c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_ || !c->created_ || !c->started_) continue;
     c->OnLateUpdate();
   }
-  // 8. render
+  // 8. visibility, then render
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Visibility();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   // 9. end-of-frame waits
   routines_.ResumeEndOfFrame();

@@ -11,7 +11,8 @@
 //  5. OnUpdate hooks.
 //  6. routines resume (one-frame, scaled-time and polled waits; nested routines continue).
 //  7. OnLateUpdate hooks.
-//  8. render systems draw.
+//  8. visibility: what each camera sees is decided, whether or not anything will be drawn; then the
+//     render systems draw.
 //  9. end-of-frame waits resume.
 // 10. deferred destruction; frame counter += 1.
 #pragma once
@@ -68,11 +69,12 @@ using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual void FrameBegin() {}                  // step 2
-  virtual void PhysicsStep(float /*dt*/) {}     // inside step 4, after OnFixedStep hooks
-  virtual void Render() {}                      // step 8
-  virtual void ObjectDestroyed(SceneObject&) {} // before an object is freed
-  virtual int StepOrder() const { return 0; }   // lower runs first within a physics step
+  virtual void FrameBegin() {}                   // step 2
+  virtual void PhysicsStep(float /*dt*/) {}      // inside step 4, after OnFixedStep hooks
+  virtual void Visibility() {}                   // step 8, before any system renders
+  virtual void Render() {}                       // step 8
+  virtual void ObjectDestroyed(SceneObject&) {}  // before an object is freed
+  virtual int StepOrder() const { return 0; }    // lower runs first within a physics step
 };
 
 class World {
