@@ -1,6 +1,9 @@
 # The saved-game reader's fuzzer. libFuzzer needs clang, so when clang++ is found it is built with it
 # straight from the few sources the reader stands on, whatever compiler builds the rest. Not part of
 # the default build: scripts/test.d/fuzz-save builds and runs it.
+if(EMSCRIPTEN)
+  return()  # libFuzzer is a desktop tool
+endif()
 find_program(KORVANE_CLANGXX NAMES clang++ clang++-14)
 if(KORVANE_CLANGXX)
   set(_fuzz_sources

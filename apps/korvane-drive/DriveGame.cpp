@@ -1,5 +1,6 @@
 #include "apps/korvane-drive/DriveGame.h"
 
+#include "apps/korvane-drive/PageBridge.h"
 #include "content/scenes/GameStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,11 @@ bool DriveGame::Begin(World& world) {
     if (!global->SaveFolderPath().empty())
       recordingPath_ = Platform::JoinPath(global->SaveFolderPath(), RECORD_FILE_NAME);
   recorder_ = std::make_unique<TouchRecorder>(world);
-  world.CreateObject("DriveGame")->AddComponent<Keys>()->game = this;
+  SceneObject* host = world.CreateObject("DriveGame");
+  host->AddComponent<Keys>()->game = this;
+#ifdef __EMSCRIPTEN__
+  host->AddComponent<PageBridge>();
+#endif
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "apps/korvane-drive/DriveGame.h"
@@ -76,19 +77,30 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Time::Clock::Reset();
-  World world;
-  Application app(world);
-  if (!app.Start(options)) return 1;
-  UiRenderer ui(app.Renderer(), world);  // every canvas of the game draws through this
-  Drive::DriveGame game;
-  if (!game.Begin(world)) return 1;
-  if (!screenshot.empty() && options.maxFrames > 0) {
-    // Drawn last on the final frame, so it reads the finished picture before the swap.
-    app.Renderer().AddOverlay(
-        [&](OverlayCanvas&) {
-          if (app.FramesRun() + 1 == options.maxFrames) app.Renderer().SavePng(screenshot);
-        },
-        1 << 30);
+  // In the browser the page runs the frames after main() is gone (see Platform::RunMainLoop), so the
+  // game lives on the heap, in a plain pointer that nothing unwinds. Members end in reverse order.
+  struct Game {
+    World world;
+    Application app{world};
+    std::optional<UiRenderer> ui;  // every canvas of the game draws through this
+    Drive::DriveGame drive;
+  };
+  auto* g = new Game;
+  int code = 1;
+  if (g->app.Start(options)) {
+    g->ui.emplace(g->app.Renderer(), g->world);
+    if (g->drive.Begin(g->world)) {
+      if (!screenshot.empty() && options.maxFrames > 0) {
+        // Drawn last on the final frame, so it reads the finished picture before the swap.
+        g->app.Renderer().AddOverlay(
+            [g, screenshot, last = options.maxFrames](OverlayCanvas&) {
+              if (g->app.FramesRun() + 1 == last) g->app.Renderer().SavePng(screenshot);
+            },
+            1 << 30);
+      }
+      code = g->app.Run();
+    }
   }
-  return app.Run();
+  delete g;
+  return code;
 }

@@ -4,7 +4,13 @@
 // OpenAL is right-handed (-z forward); the world is left-handed (+z forward), so z flips here.
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extension header and no loopback device; the backend only needs the
+// render call's type.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +56,9 @@ class OpenAlBackend final : public Backend {
       alGenSources(1, &src);
       if (alGetError() != AL_NO_ERROR) break;
       alSourcef(src, AL_MAX_GAIN, MAX_GAIN);
+      // Some implementations (the browser's) refuse a gain limit above 1: the voice still works, and
+      // the refusal must not read as a failed voice on the next check.
+      alGetError();
       Voice v;
       v.source = src;
       b->voices_.push_back(v);
@@ -220,6 +229,12 @@ std::unique_ptr<Backend> MakeDeviceBackend(int voices) {
 }
 
 std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency, bool limiter) {
+#ifdef __EMSCRIPTEN__
+  (void)voices;
+  (void)frequency;
+  (void)limiter;
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported =
@@ -239,6 +254,7 @@ std::unique_ptr<Backend> MakeLoopbackBackend(int voices, int frequency, bool lim
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE, 0};
   return OpenAlBackend::Open(device, attributes, voices, true, frequency, render);
+#endif
 }
 
 void ReleaseClipBuffer(uint64_t device, uint32_t buffer) {

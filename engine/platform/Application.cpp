@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Screen.h"
 
@@ -283,12 +284,17 @@ bool Application::Step() {
   if (pendingBackground_.exchange(false)) EnterBackground();
   if (pendingForeground_.exchange(false)) EnterForeground();
   if (minimized_ || backgrounded_) {
+#ifndef __EMSCRIPTEN__  // a wait in the browser would block the page; it sends no frames while hidden anyway
     if (sdlEvents_) SDL_WaitEventTimeout(nullptr, 100);
+#endif
     return true;
   }
   RunFrame(backend_ != Backend::Headless);
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself, and a sleep there would spin
   double start = lastFrame_;  // when this frame began
+#endif
   if (options_.maxFrames > 0 && frames_ >= options_.maxFrames) return false;
+#ifndef __EMSCRIPTEN__
   if (options_.frameCap > 0 && backend_ != Backend::Headless) {
     double target = start + 1.0 / options_.frameCap;
     // Sleep most of the wait, then spin the last millisecond for an even pace.
@@ -296,13 +302,12 @@ bool Application::Step() {
       if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
     }
   }
+#endif
   return true;
 }
 
 int Application::Run() {
-  while (Step()) {
-  }
-  return 0;
+  return Platform::RunMainLoop([](void* self) { return static_cast<Application*>(self)->Step(); }, this);
 }
 
 void Application::RequestQuit() { quitRequested_ = true; }

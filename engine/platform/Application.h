@@ -49,7 +49,8 @@ class Application {
   // Opens the backend and adds the input and render systems to the world. False (logged) on failure,
   // also for a windowed start that finds no display.
   bool Start(const AppOptions& options);
-  // Runs frames until quit (or maxFrames); returns the process exit code.
+  // Runs frames until quit (or maxFrames); returns the process exit code. In the browser the page
+  // runs the frames and this never returns (Platform::RunMainLoop).
   int Run();
   // Runs a single frame: events, the World frame, swap and pacing. False once the loop should end.
   bool Step();

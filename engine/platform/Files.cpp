@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/platform/WebStorage.h"
+
 namespace Korvane::Platform {
 namespace {
 
@@ -41,8 +43,10 @@ bool WriteAll(int fd, std::span<const uint8_t> data) {
 
 // Renames without replacing an existing entry. False with errno set on failure.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // the browser's C library has no renameat2; the fallbacks below serve
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The file system cannot refuse a replacement by itself: a hard link can, where links exist.
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());
@@ -201,6 +205,11 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> data, std
 
 bool SyncFolderOf(const std::string& path, std::string* error) {
   const std::string folder = FolderOf(path);
+  // In the browser the files live in memory: what makes them durable is the copy in the page's storage.
+  if (WebStorage::Active()) {
+    WebStorage::Persist(folder);
+    return true;
+  }
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Fail(error, "cannot open folder", folder, errno);
   int rc = ::fsync(fd);

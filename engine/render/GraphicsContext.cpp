@@ -1,9 +1,12 @@
 #include "engine/render/GraphicsContext.h"
 
+#include <SDL.h>
+#ifndef __EMSCRIPTEN__
+// Offscreen contexts without SDL are a desktop matter; the browser only has its canvas.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <SDL.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +39,9 @@ void PinGlDriver() {
 }
 
 void* SdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+#ifndef __EMSCRIPTEN__
 void* EglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+#endif
 
 std::string GlDescription(bool desktop) {
   auto s = [](GLenum e) {
@@ -130,6 +135,9 @@ bool GraphicsContext::CreateSdl(const GraphicsOptions& o, bool offscreenDriver) 
   return false;
 }
 
+#ifdef __EMSCRIPTEN__
+bool GraphicsContext::CreateEgl(const GraphicsOptions&) { return false; }
+#else
 bool GraphicsContext::CreateEgl(const GraphicsOptions&) {
   EGLDisplay dpy = EGL_NO_DISPLAY;
   auto getPlatformDisplay =
@@ -177,18 +185,21 @@ bool GraphicsContext::CreateEgl(const GraphicsOptions&) {
   description_ = GlDescription(false) + " via EGL pbuffer";
   return true;
 }
+#endif
 
 GraphicsContext::~GraphicsContext() {
   if (CurrentContext() == this) CurrentContext() = nullptr;
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#ifndef __EMSCRIPTEN__
   if (eglDisplay_) {
     eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(eglDisplay_, eglSurface_);
     eglDestroyContext(eglDisplay_, eglContext_);
     // No eglTerminate: the display is shared by the whole process (SDL's contexts may live on it).
   }
+#endif
 }
 
 std::unique_ptr<GpuDevice> GraphicsContext::CreateDevice() const {
@@ -205,9 +216,12 @@ bool GraphicsContext::MakeCurrent() {
     auto* w = static_cast<SDL_Window*>(window_);
     SDL_GL_MakeCurrent(w, nullptr);
     ok = SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(glContext_)) == 0 && Gl::Load(SdlProc);
-  } else if (eglDisplay_) {
+  }
+#ifndef __EMSCRIPTEN__
+  else if (eglDisplay_) {
     ok = eglMakeCurrent(eglDisplay_, eglSurface_, eglSurface_, eglContext_) && Gl::Load(EglProc);
   }
+#endif
   if (ok) {
     CurrentContext() = this;
     RefreshSize();

@@ -55,9 +55,11 @@ class GraphicsContext {
   bool CreateEgl(const GraphicsOptions& o);
   void* window_ = nullptr;     // SDL_Window
   void* glContext_ = nullptr;  // SDL_GLContext
+#ifndef __EMSCRIPTEN__  // bare EGL is desktop only
   void* eglDisplay_ = nullptr;
   void* eglContext_ = nullptr;
   void* eglSurface_ = nullptr;
+#endif
   bool sdlVideo_ = false;
   bool offscreen_ = false;
   bool desktopGl_ = false;

@@ -8,7 +8,7 @@
 //   co_await handle;                      a routine started elsewhere
 // A routine waiting on a stopped routine never resumes.
 #pragma once
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -1,0 +1,75 @@
+#include "apps/korvane-drive/PageBridge.h"
+
+#include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "engine/platform/WebPage.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/road/Lane.h"
+#include "game/vehicles/PlayerVehicle.h"
+
+namespace Korvane::Drive {
+
+void PageBridge::OnCreate() {
+  crashToken_ = RoadVehicle::OnRoadVehicleCrashedEvent().Add([this](RoadVehicle* v) { Crashed(v); });
+}
+
+void PageBridge::OnDestroy() {
+  if (crashToken_ >= 0) RoadVehicle::OnRoadVehicleCrashedEvent().Remove(crashToken_);
+  // The car is only still there while its scene's run loop is.
+  if (watched_ && nudgeToken_ >= 0 && manager_ && GetWorld().FindObjectOfType<Management::LevelManager>() == manager_)
+    watched_->OnPlayerNudgeEvent.Remove(nudgeToken_);
+  crashToken_ = nudgeToken_ = -1;
+  watched_ = nullptr;
+}
+
+void PageBridge::Crashed(RoadVehicle* vehicle) {
+  if (vehicle && manager_ && vehicle == manager_->Player()) Platform::WebPage::Vibrate(CRASH_VIBRATION_MS);
+}
+
+void PageBridge::Nudged() { Platform::WebPage::Vibrate(NUDGE_VIBRATION_MS); }
+
+void PageBridge::OnLateUpdate() {
+  // The run loop lives in the game scene, which comes and goes, and the player's car with it: a run
+  // loop that is not the one of the last frame means the old car is gone, handler and all.
+  Management::LevelManager* manager = GetWorld().FindObjectOfType<Management::LevelManager>();
+  if (manager != manager_) {
+    manager_ = manager;
+    watched_ = nullptr;
+    nudgeToken_ = -1;
+  }
+  PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
+  if (car != watched_) {
+    if (watched_ && nudgeToken_ >= 0) watched_->OnPlayerNudgeEvent.Remove(nudgeToken_);
+    watched_ = car;
+    nudgeToken_ = car ? car->OnPlayerNudgeEvent.Add([this] { Nudged(); }) : -1;
+  }
+  char line[256];
+  const long long frame = static_cast<long long>(Time::FrameCount());
+  const char* paused = Management::GameManager::IsPaused() ? "true" : "false";
+  if (!car) {
+    std::snprintf(line, sizeof line, "{\"frame\":%lld,\"paused\":%s}", frame, paused);
+  } else {
+    const Vector3 p = car->Object().Position();
+    std::snprintf(line, sizeof line,
+                  "{\"frame\":%lld,\"lane\":%d,\"x\":%.3f,\"z\":%.3f,\"speed\":%.3f,\"crashed\":%s,\"paused\":%s,"
+                  "\"ready\":%s}",
+                  frame, car->Lane() ? car->Lane()->Number() : 0, p.x, p.z, car->Speed(),
+                  car->Crashed() ? "true" : "false", paused, manager_->InitializingLevel() ? "false" : "true");
+  }
+#ifdef __EMSCRIPTEN__
+  EM_ASM(
+      {
+        if (Module['korvaneTrace']) Module['korvaneTrace'](UTF8ToString($0));
+      },
+      line);
+#endif
+}
+
+}  // namespace Korvane::Drive
