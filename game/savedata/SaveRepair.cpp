@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/FloatChars.h"
 #include "game/savedata/SaveBuilder.h"
 
 namespace Korvane::Data {
@@ -20,7 +21,7 @@ std::string Shown(float f) {
   if (std::isnan(f)) return "NaN";
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr);
+  return std::string(buffer, ShortestFloatChars(buffer, buffer + sizeof buffer, f));
 }
 
 void Volumes(GameData& d, const RepairVisit<float>& visit) {
