@@ -27,7 +27,7 @@ fs.mkdirSync(out, { recursive: true });
 
 const SIZES = [
   { name: 'phone-390x844', width: 390, height: 844, deviceScaleFactor: 3 },
-  { name: 'phone-540x960', width: 540, height: 960, deviceScaleFactor: 1 },
+  { name: 'phone-540x960', width: 540, height: 960, deviceScaleFactor: 1, crashCheck: true },
 ];
 const MOBILE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                   'Chrome/120.0 Mobile Safari/537.36';
@@ -62,6 +62,14 @@ async function openPage(browser, size, query, logs) {
   const page = await browser.newPage();
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+  // The vibrations the game asks for, kept where the test can read them.
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value: (ms) => { window.vibrations.push(ms); return true; },
+    });
+  });
   await page.emulate({
     userAgent: MOBILE_UA,
     viewport: { width: size.width, height: size.height, deviceScaleFactor: size.deviceScaleFactor,
@@ -183,6 +191,17 @@ async function runSize(browser, size) {
   figures.saveFoundAfterReload = true;
   await sleep(500);  // the loading screen fades out
   await page.screenshot({ path: path.join(out, `${size.name}-reloaded.png`) });
+
+  if (size.crashCheck) {
+    // Left alone the car meets something within a minute of driving; the crash asks for a vibration.
+    await swipe(page, size, 0, -size.height * 0.05);  // a touch, so the page may vibrate
+    await waitFor(page, 'a crash when nobody steers', () => window.korvane.trace.some((l) => l.crashed), 90000);
+    await sleep(300);
+    const vibrations = await page.evaluate(() => window.vibrations);
+    if (!vibrations.some((ms) => ms >= 100)) fail(`${size.name}: no crash vibration (asked: ${JSON.stringify(vibrations)})`);
+    figures.crashVibration = vibrations;
+    await page.screenshot({ path: path.join(out, `${size.name}-crashed.png`) });
+  }
   const errors = logs.filter((l) => /pageerror|Aborted|RuntimeError|\[error\]/i.test(l));
   if (errors.length) fail(`${size.name}: page errors: ${errors.slice(0, 5).join(' | ')}`);
   await page.close();
