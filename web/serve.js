@@ -40,7 +40,8 @@ const server = http.createServer((req, res) => {
   const file = path.join(root, name);
   fs.stat(file, (err, st) => {
     if (err || !st.isFile()) return send(res, 404, 'not found');
-    const headers = { 'Content-Type': TYPES[path.extname(name)], 'Cache-Control': 'no-cache' };
+    const headers = { 'Content-Type': TYPES[path.extname(name)], 'Cache-Control': 'no-cache',
+                      'X-Raw-Length': String(st.size) };  // the page's loading bar counts the unpacked bytes
     const wantsGzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
     if (!wantsGzip) {
       headers['Content-Length'] = st.size;
