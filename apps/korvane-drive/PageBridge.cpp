@@ -9,7 +9,7 @@
 #include "engine/platform/WebPage.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
+#include "game/services/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/road/Lane.h"
 #include "game/vehicles/PlayerVehicle.h"

@@ -38,6 +38,10 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3)
 
+# The save tool and its JSON form are desktop tools (they need float parsing this libc++ lacks).
+set(KORVANE_SKIPPED_APPS korvane-save)
+set(KORVANE_SKIPPED_GAME_SOURCES "/game/savedata/SaveJson\\.cpp$")
+
 # Debian's libstb.a holds the implementations natively; here they are compiled from its headers.
 add_library(stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/stb.c)
 target_include_directories(stb PUBLIC /usr/include/stb)
