@@ -221,8 +221,12 @@ std::unique_ptr<Backend> MakeDeviceBackend(int voices) {
   if (!device) return nullptr;
   const ALCchar* label = alcGetString(device, ALC_DEVICE_SPECIFIER);
   std::string name = label ? label : "default";
+#ifdef __EMSCRIPTEN__
+  const ALCint* attributes = nullptr;  // the browser's mixer has no limiter switch
+#else
   // The limiter keeps a pile-up of loud sounds (several crashes in one frame) from clipping.
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#endif
   auto b = OpenAlBackend::Open(device, attributes, voices, false, 0, nullptr);
   if (b) Log::Info("Sound device opened: " + name);
   return b;
