@@ -59,7 +59,7 @@ struct Game {
     world = std::make_unique<World>();
     physics = std::make_unique<PhysicsWorld>(*world);
     world->AddSystem(&input);
-    if (!Content::StartGame(*world, error)) std::abort();
+    if (!Content::StartGame(*world, error, 3)) std::abort();  // straight into the game scene
     Frame();
     manager = world->FindObjectOfType<Management::LevelManager>();
     while (manager->InitializingLevel()) Frame();

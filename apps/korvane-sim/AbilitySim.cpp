@@ -2,6 +2,7 @@
 // and traffic is ahead in the car's lane (injected through the touch stream, as a thumb would);
 // the summary's ability counts; and the --shot-when moments of the abilities at work and of the
 // cargo truck shedding its crates.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/abilities/Ability.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/ForceField.h"
@@ -98,6 +100,12 @@ class AbilitySim : public FrameSystem, public SimPart {
 
   void Render() override {
     if (!world_) return;
+    if (manager_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) {
+      // The game scene went with a scene change, and its abilities with it.
+      manager_ = nullptr;
+      abilities_ = nullptr;
+      std::fill(wasRunning_.begin(), wasRunning_.end(), false);
+    }
     if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
     if (!abilities_ && manager_) abilities_ = manager_->Object().GetComponent<AbilityManager>();
     if (!abilities_) return;

@@ -15,6 +15,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/road/Lane.h"
 #include "game/road/ModuleManager.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/vehicles/PlayerControls.h"
 #include "game/vehicles/PlayerVehicle.h"
 
@@ -78,6 +79,7 @@ void DriveSim::Prescan(int argc, char** argv) {
       SizeArg(argv[i + 1], height_);
     else if (std::strcmp(argv[i], "--seed") == 0)
       seed_ = std::strtoull(argv[i + 1], nullptr, 10);
+
   }
 }
 
@@ -152,6 +154,8 @@ float DriveSim::SwipeThresholdPixels() const {
 }
 
 void DriveSim::Render() {
+  // The game scene comes and goes with scene changes: what it held goes with it.
+  if (manager_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr, watched_ = nullptr;
   if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
   Track();
   WriteTrace();

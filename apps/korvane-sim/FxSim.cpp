@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/vehicles/PlayerVehicle.h"
@@ -181,6 +182,7 @@ void FxSim::SpawnEveryEffect() {
 void FxSim::Render() {
   if (!world_) return;
   MeasureMix();
+  if (manager_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr;  // gone with a scene change
   if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
   if (!manager_ || shot_ == Shot::None) return;
   if (shot_ == Shot::FullEffects && !spawnedAll_ && !manager_->InitializingLevel() &&

@@ -38,6 +38,8 @@ class GameSim::Recorder : public FrameSystem {
   explicit Recorder(World& world) : world_(world) { entries_.reserve(256); }
 
   void Render() override {
+    // Scene changes take the game scene's run loop away.
+    if (manager_ && !world_.IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr;
     if (!manager_) manager_ = world_.FindObjectOfType<Management::LevelManager>();
     if (!manager_ || !manager_->CurrentPhase()) return;
     const float turn = Management::LevelManager::TurnAmount();
@@ -116,12 +118,14 @@ bool GameSim::ParseArg(int argc, char** argv, int& i) {
   const std::string value = argv[++i];
   if (a == "--save") {
     savePath_ = value;
+  } else if (value == "menu") {
+    firstScene_ = Management::SceneLoadManager::MAIN_MENU_SCENE;
   } else if (value == "garage") {
     firstScene_ = Management::SceneLoadManager::GARAGE_SCENE;
   } else if (value == "game") {
     firstScene_ = Management::SceneLoadManager::GAME_SCENE;
   } else {
-    std::fprintf(stderr, "--start: garage or game, not \"%s\"\n", value.c_str());
+    std::fprintf(stderr, "--start: menu, garage or game, not \"%s\"\n", value.c_str());
     std::exit(2);
   }
   return true;

@@ -1,7 +1,8 @@
 // korvane-sim's game run: the game's own start-up (as korvane-drive starts it) in a throwaway data
 // folder, and a recorder of the phases the run goes through. On by default; --no-game runs the bare
-// frame loop (and no sim part). --start garage|game picks the first scene after the persistent one;
-// --save FILE starts from a copy of that saved game. Must outlive the world it is begun on.
+// frame loop (and no sim part). --start menu|garage|game picks the first scene after the persistent
+// one (the game scene unless told); --save FILE starts from a copy of that saved game. Must outlive the
+// world it is begun on.
 #pragma once
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class GameSim {
  private:
   class Recorder;
   bool enabled_ = true;
-  int firstScene_ = -1;   // --start garage|game
+  int firstScene_ = 3;     // --start menu|garage|game
   std::string savePath_;  // --save FILE: a saved game to start from
   std::string dataDir_;
   std::unique_ptr<Recorder> recorder_;

@@ -172,6 +172,8 @@ bool GarageSim::Tap(const char* canvas, const char* path) {
 
 void GarageSim::FrameBegin() {
   if (!world_) return;
+  // The garage goes with a scene change; a later visit is a new garage.
+  if (main_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GARAGE_SCENE)) main_ = nullptr;
   if (!main_) main_ = world_->FindObjectOfType<GarageMainUI>();
   if (!main_ || !state_) return;
   if (moneyAfterBanking_ < 0 && main_->BankedCash() + main_->BankedGold() > 0) {

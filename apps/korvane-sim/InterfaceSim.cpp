@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiScreen.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/services/AdvertManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/progression/ScoreRankGroup.h"
@@ -56,8 +57,10 @@ InterfaceSim::InterfaceSim(SimRegistry& registry) {
 
 void InterfaceSim::Prescan(int argc, char** argv) {
   // The bot plays the results too; a benchmark is a bot's drive.
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--bot") == 0 || std::strcmp(argv[i], "--bench") == 0) bot_ = true;
+    if (std::strcmp(argv[i], "--cycles") == 0) toGarage_ = true;  // the scene cycles leave for the garage
+  }
 }
 
 InterfaceSim::~InterfaceSim() { End(); }
@@ -173,7 +176,8 @@ void InterfaceSim::PlayResults(LevelEndPopupUI& popup) {
     Touch(*popup.adButton);
     return;
   }
-  if (popup.playAgainButton && popup.playAgainButton->Interactable()) Touch(*popup.playAgainButton);
+  Button* next = toGarage_ ? popup.garageButton : popup.playAgainButton;
+  if (next && next->Interactable()) Touch(*next);
 }
 
 void InterfaceSim::CountTasks() {
@@ -191,6 +195,8 @@ void InterfaceSim::CountTasks() {
 }
 
 void InterfaceSim::Render() {
+  // The game scene goes with a scene change, and its run loop with it.
+  if (manager_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr, popupSince_ = -1;
   if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
   CountTasks();
   InputSystem* input = InputSystem::Current();

@@ -50,6 +50,7 @@ class InterfaceSim : public SimPart, public FrameSystem {
 
   World* world_ = nullptr;
   bool bot_ = false;
+  bool toGarage_ = false;
   Answer answer_ = Answer::Finish;
   Shot shot_ = Shot::None;
   bool shotReady_ = false;

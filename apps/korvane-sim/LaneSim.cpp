@@ -7,6 +7,7 @@
 
 #include "content/laneobjects/LaneObjectTemplates.h"
 #include "engine/time/Time.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/core/TemplateRegistry.h"
 #include "game/flow/LevelManager.h"
 #include "game/laneobjects/LaneBlock.h"
@@ -112,6 +113,7 @@ void LaneSim::OnBlock(LaneBlock* /*block*/, bool isPlayer) {
 
 void LaneSim::Render() {
   if (!world_) return;
+  if (manager_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr;  // gone with a scene change
   if (!manager_) manager_ = world_->FindObjectOfType<Management::LevelManager>();
   PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
   if (!car || !car->IsActive()) return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/scene/SceneObject.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/Level.h"
 #include "game/road/Lane.h"
@@ -250,6 +251,14 @@ void TrafficSim::Showcase() {
 }
 
 void TrafficSim::Render() {
+  if (attached_ && !world_->IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) {
+    // The game scene went with a scene change, and its vehicles with their events.
+    attached_ = false;
+    manager_ = nullptr;
+    vehicles_ = nullptr;
+    player_ = nullptr;
+    subscriptions_.clear();
+  }
   Attach();
   if (!attached_) return;
   CheckCounters();

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
+#include "game/fx/CameraCullOffset.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
@@ -62,6 +63,7 @@ void DressCameraRig(Helicopter& rig, const CameraRigSettings& settings) {
   camera->farClip = settings.farClip;
   camera->clearMode = ClearMode::Sky;
   camObj->AddComponent<AudioListener>();
+  camObj->AddComponent<CameraCullOffset>();  // a wide cull box ahead and the layers' cull distances
 
   // Speed lines: pale streaks rushing past the edges of the view.
   SceneObject* linesObj = world.CreateObject("SpeedLines", camObj);

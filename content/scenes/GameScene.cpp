@@ -1,10 +1,10 @@
 #include "content/scenes/GameScene.h"
 
 #include "content/abilities/AbilityScene.h"
-#include "content/garage/GarageScene.h"
 #include "content/camera/CameraScene.h"
 #include "content/fx/FxScene.h"
 #include "content/records/LevelContent.h"
+#include "content/scenes/FlowScenes.h"
 #include "content/road/RoadScene.h"
 #include "content/scenes/PersistentScene.h"
 #include "content/scenes/SceneParts.h"
@@ -41,7 +41,7 @@ void BuildGameScene(World& world, Scene& scene) {
 void RegisterGameScenes(World& world) {
   world.RegisterScene(Management::SceneLoadManager::PERSISTENT_SCENE, "Persistent", BuildPersistentScene);
   world.RegisterScene(Management::SceneLoadManager::GAME_SCENE, "Game", BuildGameScene);
-  world.RegisterScene(Management::SceneLoadManager::GARAGE_SCENE, "Garage", BuildGarageScene);
+  RegisterFlowScenes(world);
 }
 
 }  // namespace Korvane::Content

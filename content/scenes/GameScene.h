@@ -14,7 +14,7 @@ namespace Korvane::Content {
 // Camera, interface, then the level object with vehicles, road, abilities and effects, and the run
 // loop last.
 void BuildGameScene(World& world, Scene& scene);
-// Both scenes under their build indices.
+// Every scene under its build index.
 void RegisterGameScenes(World& world);
 
 }  // namespace Korvane::Content

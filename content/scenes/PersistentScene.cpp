@@ -1,6 +1,7 @@
 #include "content/scenes/PersistentScene.h"
 
 #include "content/fx/FxScene.h"
+#include "content/scenes/FlowScenes.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceScene.h"
 #include "engine/scene/World.h"
@@ -16,6 +17,7 @@ void BuildPersistentScene(World& world, Scene& scene) {
   SceneObject* loader = world.CreateObject("SceneLoadManager");
   loader->AddComponent<ScreenFade>();
   parts.sceneLoader = loader->AddComponent<Management::SceneLoadManager>();
+  BuildLoadingScreen(parts);
   BuildFxPersistentScene(parts);
   BuildInterfacePersistentScene(parts);
 }

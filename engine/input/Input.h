@@ -46,6 +46,7 @@ enum class KeyCode : uint8_t {
   F11,
   F12,
   R,
+  G,
   Count
 };
 

@@ -50,6 +50,8 @@ KeyCode MapKey(SDL_Scancode s) {
       return KeyCode::F;
     case SDL_SCANCODE_R:
       return KeyCode::R;
+    case SDL_SCANCODE_G:
+      return KeyCode::G;
     case SDL_SCANCODE_F11:
       return KeyCode::F11;
     case SDL_SCANCODE_F12:

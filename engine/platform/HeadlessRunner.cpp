@@ -6,14 +6,24 @@
 
 namespace Korvane {
 
-void HeadlessRunner::RunFrames(int64_t count) {
-  for (int64_t i = 0; i < count; ++i) world_.Frame(frameTime_);
+namespace {
+bool stopRequested = false;
+}
+
+void HeadlessRunner::RequestStop() { stopRequested = true; }
+bool HeadlessRunner::StopRequested() { return stopRequested; }
+
+int64_t HeadlessRunner::RunFrames(int64_t count) {
+  int64_t i = 0;
+  while (i < count && !stopRequested) {
+    world_.Frame(frameTime_);
+    ++i;
+  }
+  return i;
 }
 
 int64_t HeadlessRunner::RunFor(double seconds) {
-  auto n = static_cast<int64_t>(std::llround(seconds / frameTime_));
-  RunFrames(n);
-  return n;
+  return RunFrames(static_cast<int64_t>(std::llround(seconds / frameTime_)));
 }
 
 }  // namespace Korvane

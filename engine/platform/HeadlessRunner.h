@@ -9,9 +9,13 @@ class World;
 class HeadlessRunner {
  public:
   explicit HeadlessRunner(World& world, float frameTime = 1.f / 60.f) : world_(world), frameTime_(frameTime) {}
-  void RunFrames(int64_t count);
+  // Both stop early, after the frame in which RequestStop was called; they return the frames run.
+  int64_t RunFrames(int64_t count);
   // Runs ceil(seconds / frame time) frames of wall-clock time (not game time); returns the count.
   int64_t RunFor(double seconds);
+  // A run that has done what it came for ends after this frame (a tool's scripted sequence).
+  static void RequestStop();
+  static bool StopRequested();
   float FrameTime() const { return frameTime_; }
 
  private:

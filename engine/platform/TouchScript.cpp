@@ -32,7 +32,8 @@ constexpr KeyEntry KEYS[] = {{KeyCode::LeftArrow, "LeftArrow"},
                              {KeyCode::W, "W"},
                              {KeyCode::P, "P"},
                              {KeyCode::F, "F"},
-                             {KeyCode::R, "R"}};
+                             {KeyCode::R, "R"},
+                             {KeyCode::G, "G"}};
 
 bool PhaseFromName(std::string_view name, TouchPhase& phase) {
   for (TouchPhase p :

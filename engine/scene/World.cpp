@@ -6,6 +6,12 @@
 #include "engine/time/Time.h"
 
 namespace Korvane {
+
+namespace {
+// SetActiveScene calls, so a hook's own choice of active scene is kept over the one set around it.
+uint64_t gActiveSceneSets = 0;
+}  // namespace
+
 namespace {
 World*& CurrentWorld() {
   static World* w = nullptr;
@@ -180,7 +186,9 @@ Scene* World::GetSceneByBuildIndex(int buildIndex) {
 }
 
 void World::SetActiveScene(Scene* scene) {
-  if (scene && scene->loaded_) activeScene_ = scene;
+  if (!scene || !scene->loaded_) return;
+  activeScene_ = scene;
+  ++gActiveSceneSets;
 }
 
 Scene* World::LoadSceneNow(int buildIndex) {
@@ -221,10 +229,17 @@ void World::IntegrateLoad(int buildIndex) {
   if (!activeScene_) activeScene_ = raw;
   Scene* saved = buildScene_;
   buildScene_ = raw;
+  // While the scene builds and its creation and enable hooks run, it is the active scene, so the
+  // copies they make (pools, effects) belong to it and go when it unloads.
+  Scene* savedActive = activeScene_;
+  const uint64_t sets = gActiveSceneSets;
+  activeScene_ = raw;
   BeginConstruction();
   sceneTable_[buildIndex].builder(*this, *raw);
   buildScene_ = saved;
   EndConstruction();
+  // Unless a hook chose the active scene itself.
+  if (sets == gActiveSceneSets && savedActive && savedActive->loaded_) activeScene_ = savedActive;
 }
 
 void World::IntegrateUnload(int buildIndex) {
@@ -286,7 +301,18 @@ void World::FrameBoundary() {
 void World::EnsureStarted(Component* c) {
   if (c->started_) return;
   c->started_ = true;
+  // A first-enable hook makes its objects in its own scene, even before the loader has made that
+  // scene the active one: a freshly loaded scene starts while the persistent scene is still active.
+  Scene* own = c->object_->scene_;
+  if (!own || own == activeScene_ || !own->loaded_) {
+    c->OnStart();
+    return;
+  }
+  Scene* savedActive = activeScene_;
+  const uint64_t sets = gActiveSceneSets;
+  activeScene_ = own;
   c->OnStart();
+  if (sets == gActiveSceneSets) activeScene_ = savedActive;
 }
 
 void World::RunStarts() {

@@ -27,14 +27,18 @@ void LevelManager::RetryLevel() {
   StartRoutine(Retry());
 }
 
-void LevelManager::BackToGarage() {
-  if (leaving_) return;
+bool LevelManager::BackToGarage() {
+  // A retry in progress has carried or will carry this attempt's money itself; the loader may drop the
+  // request (a fade still running), and then nothing may be carried or latched, so a later press works.
+  if (leaving_ || retrying_) return false;
+  Management::SceneLoadManager* loader = GameManager::SceneLoadManager();
+  if (!loader || !loader->LoadGarageScene()) return false;
   leaving_ = true;
   if (GlobalGameInfo* info = GameManager::GlobalInfo()) {
     info->lastLevelCollectedCash += attemptCash;
     info->lastLevelCollectedGold += attemptGold;
   }
-  if (Management::SceneLoadManager* loader = GameManager::SceneLoadManager()) loader->LoadGarageScene();
+  return true;
 }
 
 Routine LevelManager::Retry() {

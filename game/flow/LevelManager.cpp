@@ -73,7 +73,9 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::OnStart() {
   World& world = GetWorld();
-  if (world.ActiveScene() != Object().GetScene()) world.SetActiveScene(Object().GetScene());
+  // Asked for even when it looks active already: during this hook the world shows its own scene as
+  // active only for the hook's length.
+  world.SetActiveScene(Object().GetScene());
   GlobalGameInfo* info = GameManager::GlobalInfo();
   levelData_ = info && info->GameData() ? info->GameData()->GetCurrentLevelData() : nullptr;
   StartRoutine(StartLevel());

@@ -94,8 +94,9 @@ class LevelManager : public Component {
 
   // The ways out (LevelExits.cpp). From the level end results: a fresh attempt in the same scene, from a randomly chosen phase.
   void RetryLevel();
-  // Carries the attempt's cash and gold to the garage and leaves the scene.
-  void BackToGarage();
+  // Carries the attempt's cash and gold to the garage and leaves the scene. False, carrying nothing,
+  // when refused: already leaving, a retry running, or the scene loader dropped the request.
+  bool BackToGarage();
 
   Korvane::Level* Level() const { return level_; }
   Phase* CurrentPhase() const { return currentPhase_; }

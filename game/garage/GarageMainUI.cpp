@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
+#include "game/services/LevelSelection.h"
 #include "game/services/SceneLoadManager.h"
 #include "game/fx/ScreenFade.h"
 #include "game/garage/ButtonSpriteMode.h"
@@ -176,6 +177,8 @@ void GarageMainUI::LoadGameScene() {
   // Only an owned car drives: a locked one is shown, never taken onto the road.
   if (!ShownVehicleOwned()) return;
   ++drivesStarted_;
+  // The road runs the level chosen here; with one level that is the first.
+  if (auto* selection = GetWorld().FindObjectOfType<Management::LevelSelection>()) selection->SelectLevel();
   loader->LoadGameScene();
 }
 

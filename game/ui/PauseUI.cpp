@@ -6,6 +6,7 @@
 #include "engine/ui/UiKit.h"
 #include "game/services/GameManager.h"
 #include "game/services/GlobalGameInfo.h"
+#include "game/services/SceneLoadManager.h"
 #include "game/ui/SettingsUI.h"
 
 namespace Korvane {
@@ -42,6 +43,10 @@ void PauseUI::OnUpdate() {
     Save();
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // The menu and the garage answer the back key themselves; only the road pauses on it.
+  if (GetWorld().IsSceneLoaded(Management::SceneLoadManager::MAIN_MENU_SCENE) ||
+      GetWorld().IsSceneLoaded(Management::SceneLoadManager::GARAGE_SCENE))
+    return;
   // The back key closes the newest popup before it pauses anything.
   if (!IsShown() && BackStack::CloseTop()) return;
   if (IsShown())

@@ -45,7 +45,7 @@ TEST(GameSceneInterface, ACrashShowsTheResultsAndATouchOnPlayAgainStartsTheNextA
     PhysicsWorld physics(world);
     InputSystem input;
     world.AddSystem(&input);
-    ASSERT_TRUE(Content::StartGame(world, error)) << error;
+    ASSERT_TRUE(Content::StartGame(world, error, 3)) << error;  // straight into the game scene
     auto run = [&](const std::function<bool()>& done, int frames) {
       for (int i = 0; i < frames && !done(); ++i) world.Frame(1.f / 60);
       return done();
