@@ -235,7 +235,7 @@ Button* CloseButton(SceneObject& panel) {
 }
 
 RepairCanvas* BuildRepairScreen(World& world, VehicleSelection& selection, GarageControls& controls) {
-  Canvas* canvas = UiKit::CreateCanvas(world, "RepairCanvas", 20);
+  Canvas* canvas = UiKit::CreateCanvas(world, "RepairCanvas", 20, true, CanvasSpace::Camera);
   SceneObject& root = canvas->Object();
   Shade(root);
   Image* panel = UiKit::CreatePanel(root, "Panel", Color::Hex(0x262C3C, 0.96f));
@@ -277,7 +277,7 @@ RepairCanvas* BuildRepairScreen(World& world, VehicleSelection& selection, Garag
 }
 
 TaskPopupUI* BuildTaskPopup(World& world, TaskManager* taskManager) {
-  Canvas* canvas = UiKit::CreateCanvas(world, "TaskPopupUI", 20);
+  Canvas* canvas = UiKit::CreateCanvas(world, "TaskPopupUI", 20, true, CanvasSpace::Camera);
   SceneObject& root = canvas->Object();
   Shade(root);
   Image* panel = UiKit::CreatePanel(root, "Panel", Color::Hex(0x262C3C, 0.96f));
@@ -405,7 +405,7 @@ void BuildGarageScene(World& world, Scene& /*scene*/) {
   TaskManager* taskManager = global ? global->TaskManager() : nullptr;
 
   // HUD: cash and gold.
-  Canvas* hudCanvas = UiKit::CreateCanvas(world, "GarageHud", 5, false);
+  Canvas* hudCanvas = UiKit::CreateCanvas(world, "GarageHud", 5, false, CanvasSpace::Camera);
   auto* hud = hudCanvas->Object().AddComponent<GarageHud>();
   hud->cashText = MoneyPill(hudCanvas->Object(), "Cash", GarageIcons::Icon::Cash, Color::Hex(0x3DDC84), Vector2(0, 1),
                             Vector2(UiKit::EDGE_MARGIN, -UiKit::EDGE_MARGIN));
@@ -413,7 +413,7 @@ void BuildGarageScene(World& world, Scene& /*scene*/) {
                             Vector2(-UiKit::EDGE_MARGIN, -UiKit::EDGE_MARGIN));
 
   // Main screen.
-  Canvas* mainCanvas = UiKit::CreateCanvas(world, "GarageMainUI", 10);
+  Canvas* mainCanvas = UiKit::CreateCanvas(world, "GarageMainUI", 10, true, CanvasSpace::Camera);
   SceneObject& m = mainCanvas->Object();
   auto* mainUI = m.AddComponent<GarageMainUI>();
   RectTransform* dragArea = UiKit::CreateRect(m, "DragArea");

@@ -1,9 +1,11 @@
 #include "content/scenes/FlowScenes.h"
 
+#include "content/fx/FxScene.h"
 #include "content/garage/GarageScene.h"
 #include "content/records/LevelContent.h"
 #include "content/road/RoadTemplates.h"
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceScene.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/BackStack.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiKit.h"
 #include "game/core/TemplateRegistry.h"
@@ -50,16 +53,21 @@ class BackdropDrift : public Component {
   float travelled = 0;
 };
 
-// The back key on the menu: the quit question opens; on it, back closes it again.
-class MainMenuBack : public Component {
+// The back key on the menu, at the bottom of the back stack: with no popup open above it, back opens
+// the quit question, and on the question closes it again. It is the menu itself, so it never leaves
+// the stack (it answers that it closed nothing).
+class MainMenuBack : public Component, public BackHandler {
  public:
   Canvas* quitPopup = nullptr;
-  void OnUpdate() override {
-    if (!quitPopup || !Input::GetKeyDown(KeyCode::Escape)) return;
+  void OnEnable() override { BackStack::Push(this); }
+  void OnDisable() override { BackStack::Remove(this); }
+  bool OnBack() override {
+    if (!quitPopup) return false;
     if (quitPopup->IsShown())
       quitPopup->Hide();
     else
       quitPopup->Show();
+    return false;
   }
 };
 
@@ -106,7 +114,7 @@ void BuildMainMenuScene(World& world, Scene& /*scene*/) {
   camera->Object().AddComponent<BackdropDrift>()->start = Vector3(0, 6.f, -6.f);
 
   EnsureEventSystem(world);
-  Canvas* canvas = UiKit::CreateCanvas(world, "MainMenu", 10);
+  Canvas* canvas = UiKit::CreateCanvas(world, "MainMenu", 10, true, CanvasSpace::Camera);
   SceneObject& root = canvas->Object();
   Text* title = UiKit::CreateLabel(root, "Title", "KORVANE\nDRIVE", 150);
   RectOf(*title)->Place({0.5f, 0.74f}, {0, 0}, {980, 420});
@@ -114,9 +122,10 @@ void BuildMainMenuScene(World& world, Scene& /*scene*/) {
   RectOf(*play)->Place({0.5f, 0.3f}, {0, 0}, {620, 220});
   auto* menu = root.AddComponent<Management::MainMenuManager>();
   play->OnClick.Add([menu] { menu->LoadGarageScene(); });
+  BuildSettingsScreen(world, &GameSoundManager());
 
   // The quit question, on top of the menu.
-  Canvas* quit = UiKit::CreateCanvas(world, "QuitPopup", 50);
+  Canvas* quit = UiKit::CreateCanvas(world, "QuitPopup", 50, true, CanvasSpace::Camera);
   SceneObject& q = quit->Object();
   Image* shade = UiKit::CreatePanel(q, "Shade", Color::Hex(0x1E2230, 0.72f), 0.f);
   RectOf(*shade)->Stretch(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -39,12 +40,15 @@ void DrawObject(const SceneObject& obj, const UiFrame& parentFrame, UiTint tint,
   DrawChildren(obj, frame, tint, list, nullptr);
 }
 
-// The main camera's fade, as the fade shader applies it: its colour at the opacity of "_Amount".
+// The screen's fade, as the fade shader applies it: the colour at the opacity of "_Amount" of the
+// last-drawn camera that has an image pass (the fade draws after every scene camera).
 UiTint FadeTint() {
   UiTint tint;
-  Camera* cam = Camera::Main();
-  if (!cam || !cam->ImagePass()) return tint;
-  const Material& m = *cam->ImagePass();
+  const Camera* top = nullptr;
+  for (const Camera* c : RenderRegistry::Cameras())
+    if (c->IsActiveAndEnabled() && c->ImagePass() && (!top || c->depth >= top->depth)) top = c;
+  if (!top) return tint;
+  const Material& m = *top->ImagePass();
   static const int amountId = Shader::PropertyToID("_Amount");
   static const int colorId = Shader::PropertyToID("_Color");
   tint.fade = Math::Clamp01(m.GetFloat(amountId));

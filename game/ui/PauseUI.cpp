@@ -43,12 +43,13 @@ void PauseUI::OnUpdate() {
     Save();
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  // The menu and the garage answer the back key themselves; only the road pauses on it.
+  // The back key closes the newest popup before it pauses anything (on the menu, the newest is the
+  // menu's own quit question).
+  if (!IsShown() && BackStack::CloseTop()) return;
+  // Only the road pauses on it.
   if (GetWorld().IsSceneLoaded(Management::SceneLoadManager::MAIN_MENU_SCENE) ||
       GetWorld().IsSceneLoaded(Management::SceneLoadManager::GARAGE_SCENE))
     return;
-  // The back key closes the newest popup before it pauses anything.
-  if (!IsShown() && BackStack::CloseTop()) return;
   if (IsShown())
     Hide();
   else

@@ -54,6 +54,7 @@ TouchReceiver* SettingsUI::GraphicRaycaster() const { return canvas ? canvas->Re
 
 void SettingsUI::ShowSettings() {
   if (!Shown()) return;
+  BackStack::Push(this);
   if (soundManager) {
     if (masterSlider) masterSlider->SetValueWithoutNotify(soundManager->GetMasterVolume());
     if (musicSlider) musicSlider->SetValueWithoutNotify(soundManager->GetMusicVolume());
@@ -66,8 +67,17 @@ void SettingsUI::ShowSettings() {
   if (!GameManager::IsPaused()) GameManager::Pause();
 }
 
+void SettingsUI::OnDisable() { BackStack::Remove(this); }
+
+bool SettingsUI::OnBack() {
+  if (!DisplayingSettings()) return false;
+  HideSettings();
+  return true;
+}
+
 void SettingsUI::HideSettings() {
   if (!Shown()) return;
+  BackStack::Remove(this);
   if (popupCanvas) popupCanvas->Hide();
   if (GameManager::IsPaused()) GameManager::Play();
 }

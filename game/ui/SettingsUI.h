@@ -3,6 +3,7 @@
 // it; a pause screen shown meanwhile leaves the game paused until the popup closes.
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/BackStack.h"
 
 namespace Korvane {
 
@@ -13,7 +14,7 @@ class SoundManager;
 class Text;
 class TouchReceiver;
 
-class SettingsUI : public Component {
+class SettingsUI : public Component, public BackHandler {
  public:
   Korvane::SoundManager* soundManager = nullptr;
   Canvas* popupCanvas = nullptr;
@@ -27,6 +28,9 @@ class SettingsUI : public Component {
   Button* closeButton = nullptr;
 
   void OnCreate() override;
+  void OnDisable() override;
+  // Back closes the open popup.
+  bool OnBack() override;
   // The screen's own layer (the gear).
   void Show();
   void Hide();

@@ -44,7 +44,12 @@ TEST_F(CanvasOrder, HigherSortOrderDrawsOnTopWhateverTheCreationOrder) {
 }
 
 TEST_F(CanvasOrder, FadeCoversCameraSpaceCanvasesButNotOverlays) {
+  // The scene's own camera is the main one; the fade is drawn by a camera of its own after it.
+  SceneObject* sceneCam = world.CreateObject("SceneCamera");
+  sceneCam->SetTag("MainCamera");
+  sceneCam->AddComponent<Camera>();
   Camera* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->depth = 1000.f;
   MaterialPtr fade = Material::Create("Hidden/ScreenFade");
   fade->SetColor("_Color", Color(0, 0, 1));
   fade->SetFloat("_Amount", 0.f);
