@@ -39,7 +39,8 @@ class GameSim::Recorder : public FrameSystem {
 
   void Render() override {
     // Scene changes take the game scene's run loop away.
-    if (manager_ && !world_.IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) manager_ = nullptr;
+    if (manager_ && !world_.IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE))
+      manager_ = nullptr, modules_ = nullptr, lastActiveRoad_ = nullptr;
     if (!manager_) manager_ = world_.FindObjectOfType<Management::LevelManager>();
     if (!manager_ || !manager_->CurrentPhase()) return;
     const float turn = Management::LevelManager::TurnAmount();
