@@ -57,7 +57,7 @@ GarageSim::GarageSim(SimRegistry& registry) {
   moment("garage", Shot::Garage);
   moment("repair", Shot::Repair);
   moment("tasks", Shot::Tasks);
-  registry.AddUsage("[--carry CASH,GOLD] [--no-dents] [--garage-car N] [--own-all]");
+  registry.AddUsage("[--carry CASH,GOLD] [--no-dents] [--garage-car N] [--own-all] [--repair-by cash|gold|video]");
 }
 
 GarageSim::~GarageSim() { End(); }
@@ -95,6 +95,14 @@ bool GarageSim::ParseArg(int argc, char** argv, int& i) {
     const std::string v = value();
     if (std::sscanf(v.c_str(), "%d,%d", &carryCash_, &carryGold_) != 2) {
       std::fprintf(stderr, "--carry needs CASH,GOLD\n");
+      std::exit(2);
+    }
+    return true;
+  }
+  if (a == "--repair-by") {
+    repairBy_ = value();
+    if (repairBy_ != "cash" && repairBy_ != "gold" && repairBy_ != "video") {
+      std::fprintf(stderr, "--repair-by: cash, gold or video, not \"%s\"\n", repairBy_.c_str());
       std::exit(2);
     }
     return true;
@@ -266,8 +274,10 @@ void GarageSim::Step() {
     case P::Pay: {
       GarageVehicle* v = selection ? selection->Selected() : nullptr;
       const bool before = v && v->Status() && v->Status()->VisualDamage().IsDamaged();
-      if (Tap("RepairCanvas", "Panel/PayCash") || Tap("RepairCanvas", "Panel/PayGold") ||
-          Tap("RepairCanvas", "Panel/FreeRepair")) {
+      const bool any = repairBy_.empty();
+      if (((any || repairBy_ == "cash") && Tap("RepairCanvas", "Panel/PayCash")) ||
+          ((any || repairBy_ == "gold") && Tap("RepairCanvas", "Panel/PayGold")) ||
+          ((any || repairBy_ == "video") && Tap("RepairCanvas", "Panel/FreeRepair"))) {
         b.wait = 15;
         if (before) {
           b.phase = P::Spin;

@@ -48,6 +48,7 @@ class GarageSim : public FrameSystem, public SimPart {
   bool fromSave_ = false;  // --save FILE (taken by the game's start-up): the save's own damage stays
   bool ownAll_ = false;    // --own-all: every car owned (screenshots of the whole fleet)
   int carryCash_ = 250, carryGold_ = 2;
+  std::string repairBy_;    // --repair-by cash|gold|video: the one way the bot pays (default: the first it can)
   int selectLocked_ = -1;  // --garage-car N: open on the Nth car (for screenshots of each)
   Shot shot_ = Shot::None;
   bool shotReady_ = false;
