@@ -1,5 +1,7 @@
 #include "game/fx/CameraCullOffset.h"
 
+#include <algorithm>
+
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -44,6 +46,11 @@ void CameraCullOffset::BeforeCull() {
   if (!IsActiveAndEnabled()) return;
   // The rig may turn the camera every frame: the drawing rotation is the one it has now.
   rotation_ = Object().LocalRotation();
+  const float bottom = std::min(BOX_BOTTOM, -(Object().Position().y + BELOW_GROUND));
+  if (bottom != boxBottom_) {
+    boxBottom_ = bottom;
+    orthoCullMatrix_ = Math::Ortho(BOX_LEFT, BOX_RIGHT, boxBottom_, BOX_TOP, camera_->nearClip, camera_->farClip);
+  }
   hadCustomProjection_ = camera_->HasCustomProjection();
   if (hadCustomProjection_) customProjection_ = camera_->ProjectionMatrix();
   Object().SetLocalRotation(Math::Identity());

@@ -62,6 +62,20 @@ TEST_F(RenderAids, CameraCullOffsetGivesTheLayerDistancesAndCullsWithTheBoxThenD
   EXPECT_EQ(cull->OrthoCullMatrix(), Math::Ortho(-100, 100, -10, 100, cam->nearClip, cam->farClip));
 }
 
+TEST_F(RenderAids, AHighCameraKeepsTheRoadAndTheCarsOnIt) {
+  Start(false);
+  // The game's rig: 12.7 m up, pitched 12 degrees down; the road at y 0 lies below the 10 m of the box.
+  Camera* cam = MakeCamera(Vector3(0, 12.7f, 0), Vector3(12, 0, 0));
+  auto* cull = cam->Object().AddComponent<CameraCullOffset>();
+  MeshRenderer* road = MakeBox(Vector3(0, 0, 40), Unlit(Color::White()));
+  MeshRenderer* below = MakeBox(Vector3(0, -30, 40), Unlit(Color::White()));
+  Frame();
+  EXPECT_TRUE(road->IsVisible());
+  EXPECT_FALSE(below->IsVisible()) << "the box still ends a little under the ground";
+  EXPECT_EQ(cull->OrthoCullMatrix(),
+            Math::Ortho(-100, 100, -(12.7f + CameraCullOffset::BELOW_GROUND), 100, cam->nearClip, cam->farClip));
+}
+
 TEST_F(RenderAids, AFarObjectTheBendBringsIntoTheBoxIsKept) {
   Start(false);
   Camera* cam = MakeCamera();
