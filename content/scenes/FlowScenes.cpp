@@ -135,9 +135,9 @@ void BuildMainMenuScene(World& world, Scene& /*scene*/) {
   Text* ask = UiKit::CreateLabel(panel->Object(), "Question", "QUIT THE GAME?", 72);
   RectOf(*ask)->Place({0.5f, 0.72f}, {0, 0}, {800, 160});
   Button* yes = UiKit::CreateButton(panel->Object(), "Quit", "QUIT", UiKit::ButtonStyle::Secondary, 60);
-  RectOf(*yes)->Place({0.27f, 0.25f}, {0, 0}, {360, 160});
+  RectOf(*yes)->Place({0.5f, 0.25f}, {-200, 0}, {360, 160});  // the pivot sits at the anchor: offsets, not anchors, set them apart
   Button* no = UiKit::CreateButton(panel->Object(), "Stay", "STAY", UiKit::ButtonStyle::Primary, 60);
-  RectOf(*no)->Place({0.73f, 0.25f}, {0, 0}, {360, 160});
+  RectOf(*no)->Place({0.5f, 0.25f}, {200, 0}, {360, 160});
   // Quitting goes the window's way: a pause first (which saves), then the end.
   yes->OnClick.Add([] {
     if (Application* app = Application::Current()) app->RequestQuit();
