@@ -325,6 +325,7 @@ TaskPopupUI* BuildTaskPopup(World& world, TaskManager* taskManager) {
   Button* collect = UiKit::CreateButton(p, "Collect", "COLLECT", ButtonStyle::Primary, 60.f);
   RectOf(*collect)->Place(Vector2(0.5f, 0.f), Vector2(0, 70), Vector2(560, 160));
   collect->OnClick.Add([popup] { popup->CollectTaskRewards(); });
+  popup->collectButton = collect;
   CloseButton(p)->OnClick.Add([popup] { popup->Hide(); });
   canvas->Hide();
   return popup;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -46,6 +47,7 @@ void TaskPopupUI::Redisplay() {
   for (size_t i = 0; i < taskDisplays.size(); ++i)
     if (taskDisplays[i])
       taskDisplays[i]->DisplayTask(taskManager ? taskManager->GetActiveTask(static_cast<int>(i)) : nullptr);
+  if (collectButton) collectButton->SetInteractable(taskManager && taskManager->AnyTaskComplete());
 }
 
 void TaskPopupUI::OnDisable() { BackStack::Remove(this); }

@@ -10,6 +10,7 @@
 
 namespace Korvane {
 
+class Button;
 class Canvas;
 class Image;
 class Task;
@@ -34,6 +35,8 @@ class TaskPopupUI : public Component, public BackHandler {
  public:
   TaskManager* taskManager = nullptr;
   std::array<TaskDisplay*, 3> taskDisplays{};
+  // Live only while a task is complete, so the button never promises a payout that is not there.
+  Button* collectButton = nullptr;
 
   void OnCreate() override;
   void OnDisable() override;

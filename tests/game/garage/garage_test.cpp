@@ -416,13 +416,16 @@ TEST_F(Garage, TheTaskPopupShowsThreeTasksAndCollectsCompletedOnesOnce) {
 
   const int money = Data()->Money(), gold = Data()->Gold();
   const bool paysGold = first->GetActiveVariant()->RewardType() == PayType::Gold;
-  Tap(*popup->Object().Find("Panel/Collect")->GetComponent<Button>());
+  Button* collect = popup->Object().Find("Panel/Collect")->GetComponent<Button>();
+  EXPECT_TRUE(collect->Interactable());
+  Tap(*collect);
   EXPECT_EQ(Data()->Money(), money + (paysGold ? 0 : 100));
   EXPECT_EQ(Data()->Gold(), gold + (paysGold ? 5 : 0));
   EXPECT_NE(book.manager.GetActiveTask(0), first) << "a fresh task in the collected slot";
   EXPECT_EQ(popup->taskDisplays[0]->progressText->GetText(), "0%") << "and the rows redrawn";
   popup->CollectTaskRewards();
   EXPECT_EQ(Data()->Money() + Data()->Gold(), money + gold + (paysGold ? 5 : 100)) << "nothing more to collect";
+  EXPECT_FALSE(collect->Interactable()) << "and the button says so";
   input->Key(KeyCode::Escape, true);
   Frame();
   input->Key(KeyCode::Escape, false);
