@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiKit.h"
+#include "game/fx/BlobShadow.h"
 #include "game/garage/ButtonSpriteMode.h"
 #include "game/garage/GarageCamera.h"
 #include "game/garage/GarageControls.h"
@@ -163,8 +164,14 @@ GarageVehicle* BuildCar(World& world, SceneObject& parent, const Fleet::FleetCar
   SceneObject* shadow = world.CreateObject("BlobShadow", stand);
   shadow->SetLocalPosition(Vector3(0.f, 0.09f, 0.f));
   shadow->SetLocalScale(Vector3(2.f * shape.halfWidth + 0.9f, 1.f, shape.Length() + 1.0f));
-  shadow->AddComponent<MeshFilter>()->SetSharedMesh(CarMeshes::BuildShadow());
-  shadow->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit/Transparent", "GarageShadow"));
+  static const MeshPtr quad = [] {
+    MeshBuilder b;
+    b.Plane(Vector3(0), 1.f, 1.f);
+    return b.Build("BlobShadowQuad");
+  }();
+  shadow->AddComponent<MeshFilter>()->SetSharedMesh(quad);
+  shadow->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("FX/BlobShadow", "GarageShadow"));
+  shadow->AddComponent<BlobShadow>()->shadowShape = BlobShadowShape::Square;  // a car's footprint
   vehicle->blobShadow = shadow;
   return vehicle;
 }

@@ -194,6 +194,21 @@ void main() {
   RegisterWorld("Unlit/Transparent", unlit,
                 BlendMode::Alpha, RenderQueue::Transparent, false, {{"_Color", white}});
 
+  // A soft shadow quad: "_Shape" 0 fades a circle (an ellipse when the quad is stretched), 1 a rounded
+  // rectangle; the quad's UVs carry the shape, so one plain quad serves every size.
+  RegisterWorld("FX/BlobShadow", R"(
+uniform vec4 _Color;
+uniform float _Shape;
+void main() {
+  vec2 p = abs(v_UV * 2.0 - 1.0);
+  float d = mix(length(p), max(p.x, p.y), clamp(_Shape, 0.0, 1.0));
+  float a = 1.0 - smoothstep(0.35, 1.0, d);
+  k_FragColor = vec4(k_ApplyFog(_Color.rgb), _Color.a * a);
+}
+)",
+                BlendMode::Alpha, RenderQueue::Transparent, false,
+                {{"_Color", Vector4(0.04f, 0.05f, 0.08f, 0.75f)}, {"_Shape", Vector4(0)}});
+
   RegisterWorld("Hidden/Error", R"(
 void main() { k_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )",
