@@ -1,5 +1,7 @@
 #include "apps/korvane-sim/GarageSim.h"
 
+#include "apps/korvane-sim/GarageTurn.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -324,6 +326,7 @@ void GarageSim::Step() {
       return;
     }
     case P::Drive:
+      if (const auto& hold = GarageBotHold(); hold && hold()) return;
       if (Tap("GarageMainUI", "Drive")) drives_ = 1;
       next(P::Done, 0);
       return;

@@ -129,6 +129,7 @@ const std::vector<FleetCar>& Cars() {
 }
 
 bool Check(std::string& error) {
+  if (!SkinContent::CheckRarities(FleetSkins::Rarities(), FleetSkins::SOURCE_FILE, error)) return false;
   if (!SkinContent::CheckColorGroups(FleetSkins::BodyAndWheelColors(), FleetSkins::EmissionColors(),
                                      FleetSkins::GlassColors(), FleetSkins::SOURCE_FILE, error))
     return false;

@@ -94,17 +94,70 @@ float Shape(Icon icon, Vector2 p) {
       float tri = std::max({-q.x - 0.22f, q.x * 0.5f + std::fabs(q.y) * 0.87f - 0.17f});
       return std::clamp(frame - fill(tri), 0.f, 1.f);
     }
+    case Icon::DecalSide: {  // a car's side with a star on the door
+      float body = fill(Box(p, {0, -0.2f}, {0.85f, 0.22f}, 0.1f));
+      float cabin = fill(Box(p, {-0.1f, 0.14f}, {0.45f, 0.2f}, 0.12f));
+      float wheels = std::max(fill(glm::length(p - Vector2(-0.5f, -0.45f)) - 0.17f),
+                              fill(glm::length(p - Vector2(0.5f, -0.45f)) - 0.17f));
+      float a = std::atan2(p.y + 0.18f, p.x), r = glm::length(p - Vector2(0, -0.18f));
+      float star = fill(r - (0.1f + 0.06f * std::cos(5.f * a)));
+      return std::clamp(std::max({body, cabin, wheels}) - star, 0.f, 1.f);
+    }
+    case Icon::DecalTop: {  // a car seen from above with a stripe over hood and roof
+      float body = fill(Box(p, {0, 0}, {0.42f, 0.85f}, 0.22f));
+      float glass = fill(Box(p, {0, 0.12f}, {0.3f, 0.18f}, 0.06f)) + fill(Box(p, {0, -0.42f}, {0.3f, 0.1f}, 0.05f));
+      float stripe = fill(Box(p, {0, 0}, {0.08f, 0.85f}, 0.02f));
+      return std::clamp(body - 0.6f * std::min(glass, 1.f) - 0.45f * stripe, 0.f, 1.f);
+    }
+    case Icon::Wheel: {  // a tyre round a five-spoke rim
+      float r = glm::length(p), a = std::atan2(p.y, p.x);
+      float tyre = stroke(std::fabs(r - 0.7f), 0.14f);
+      float rim = stroke(std::fabs(r - 0.46f), 0.05f);
+      float step = 2.f * Math::PI / 5.f, m = std::fmod(a + 2.f * Math::PI, step);
+      float spoke = r < 0.46f && std::min(m, step - m) * r < 0.07f ? 1.f : 0.f;
+      return std::max({tyre, rim, spoke, fill(r - 0.13f)});
+    }
+    case Icon::Light: {  // a headlamp with beams
+      float lamp = fill(glm::length((p - Vector2(-0.35f, 0)) * Vector2(1.f, 0.8f)) - 0.38f);
+      float beams = 0;
+      for (float y : {0.35f, 0.f, -0.35f}) beams = std::max(beams, stroke(Segment(p, {0.15f, y * 0.6f}, {0.8f, y}), 0.06f));
+      return std::max(lamp, beams);
+    }
+    case Icon::Window: {  // a side window with a glint
+      Vector2 q = p - Vector2(0, 0.05f);
+      float pane = std::max({-q.y - 0.4f, q.y - 0.45f, std::fabs(q.x) + q.y * 0.55f - 0.72f});
+      float glint = stroke(Segment(p, {-0.35f, -0.2f}, {-0.05f, 0.32f}), 0.05f) +
+                    stroke(Segment(p, {-0.1f, -0.25f}, {0.12f, 0.12f}), 0.035f);
+      return std::clamp(fill(pane) - std::min(glint, 1.f), 0.f, 1.f);
+    }
+    case Icon::Lock: {  // a padlock
+      float body = fill(Box(p, {0, -0.25f}, {0.55f, 0.42f}, 0.1f));
+      float shackle = stroke(std::fabs(glm::length((p - Vector2(0, 0.2f)) * Vector2(1.f, 0.9f)) - 0.33f), 0.09f) *
+                      (p.y > 0.15f ? 1.f : 0.f);
+      float hole = fill(glm::length(p - Vector2(0, -0.18f)) - 0.1f) + fill(Box(p, {0, -0.38f}, {0.04f, 0.14f}, 0.02f));
+      return std::clamp(std::max(body, shackle) - std::min(hole, 1.f), 0.f, 1.f);
+    }
+    case Icon::SortArrow: {  // an arrow pointing right with bars of falling length
+      float shaft = stroke(Segment(p, {-0.7f, 0}, {0.45f, 0}), 0.09f);
+      float head = stroke(std::min(Segment(p, {0.72f, 0}, {0.3f, 0.38f}), Segment(p, {0.72f, 0}, {0.3f, -0.38f})), 0.09f);
+      return std::max(shaft, head);
+    }
+    case Icon::Back: {  // an arrow pointing left
+      float shaft = stroke(Segment(p, {-0.55f, 0}, {0.7f, 0}), 0.1f);
+      float head = stroke(std::min(Segment(p, {-0.62f, 0}, {-0.15f, 0.45f}), Segment(p, {-0.62f, 0}, {-0.15f, -0.45f})), 0.1f);
+      return std::max(shaft, head);
+    }
   }
   return 0.f;
 }
 
-SpritePtr Draw(Icon icon, Look look) {
+SpritePtr Draw(Icon icon, Look look, const Color& tint = Color::White()) {
   std::vector<uint8_t> rgba(SIZE * SIZE * 4);
   for (int y = 0; y < SIZE; ++y)
     for (int x = 0; x < SIZE; ++x) {
       Vector2 p((static_cast<float>(x) + 0.5f) / SIZE * 2.f - 1.f, (static_cast<float>(y) + 0.5f) / SIZE * 2.f - 1.f);
       float a = Shape(icon, p * 1.12f);
-      Color c(1, 1, 1, a);
+      Color c(tint.r, tint.g, tint.b, a * tint.a);
       if (look == Look::Disabled) c = Color(0.72f, 0.74f, 0.78f, a * 0.7f);
       if (look == Look::Highlight) {
         // A red badge with a white ring at the top right: something waits behind the button.
@@ -130,4 +183,8 @@ SpritePtr Get(Icon icon, Look look) {
   return made[key] = Draw(icon, look);
 }
 
+}  // namespace Korvane::GarageIcons
+
+namespace Korvane::GarageIcons {
+SpritePtr Coloured(Icon icon, const Color& color) { return Draw(icon, Look::Normal, color); }
 }  // namespace Korvane::GarageIcons

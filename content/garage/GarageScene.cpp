@@ -5,6 +5,7 @@
 
 #include "content/garage/Fleet.h"
 #include "content/garage/GarageIcons.h"
+#include "content/garage/GarageScreens.h"
 #include "content/skins/FleetSkins.h"
 #include "content/tasks/TaskContent.h"
 #include "content/vehicles/CarMeshes.h"
@@ -100,18 +101,20 @@ AnimatorControllerPtr SwitchController() {
 }
 
 AnimatorControllerPtr ZoomController(const GarageLookSettings& s) {
-  auto framing = [&](const char* name, float distance, float height) {
+  auto framing = [&](const char* name, float distance, float height, float pitch) {
     auto clip = std::make_shared<AnimationClip>(name, true);
     clip->AddCurve("GarageCamera", TransformChannel::PositionZ, AnimationCurve::Constant(distance));
     clip->AddCurve("GarageCamera", TransformChannel::PositionY, AnimationCurve::Constant(height));
+    clip->AddCurve("GarageCamera", TransformChannel::EulerX, AnimationCurve::Constant(pitch));
     clip->SetLength(1.f);
     return clip;
   };
+  const float farPitch = std::atan2(s.cameraHeight - s.lookAtHeight, std::fabs(s.cameraDistance)) * Math::RAD2DEG;
   auto c = std::make_shared<AnimatorController>();
   c->AddParameter(GarageCamera::ZOOM, AnimatorParameterType::Bool);
   AnimatorLayer& base = c->AddLayer("Base");
-  AnimatorState& far = base.AddState("Far", framing("Far", s.cameraDistance, s.cameraHeight));
-  AnimatorState& near = base.AddState("Near", framing("Near", s.zoomDistance, s.cameraHeight * 0.7f));
+  AnimatorState& far = base.AddState("Far", framing("Far", s.cameraDistance, s.cameraHeight, farPitch));
+  AnimatorState& near = base.AddState("Near", framing("Near", s.zoomDistance, s.zoomHeight, s.zoomPitch));
   base.AddTransition(far, near).WhenTrue(GarageCamera::ZOOM).duration = 0.4f;
   base.AddTransition(near, far).WhenFalse(GarageCamera::ZOOM).duration = 0.4f;
   return c;
@@ -463,6 +466,9 @@ void BuildGarageScene(World& world, Scene& /*scene*/) {
   clicks(mainUI->customiseButton).Add([mainUI] { mainUI->OnCustomiseButtonClick(); });
   clicks(mainUI->levelButton).Add([mainUI] { mainUI->LoadGameScene(); });
   clicks(mainUI->taskButton).Add([mainUI] { mainUI->OnTaskButtonClick(); });
+  clicks(mainUI->unlockButton).Add([mainUI] { mainUI->OnUnlockButtonClick(); });
+  BuildUnlockSequence(world, *unlock, *cars, *mainUI);
+  BuildCustomiseScreen(world, *unlock, *mainUI);
 }
 
 }  // namespace Korvane::Content

@@ -14,7 +14,11 @@ struct GarageLookSettings {
   float fieldOfView = 42.f;
   float cameraDistance = 13.f;  // from the turntable's centre
   float cameraHeight = 3.3f;
-  float zoomDistance = 8.f;  // framing for the customise screen
+  // The customise screen's framing: closer, lower and looking further down, so the car stands in
+  // the upper part of the screen above the screen's panel.
+  float zoomDistance = 10.5f;
+  float zoomHeight = 2.1f;
+  float zoomPitch = 17.f;  // degrees down
   float lookAtHeight = 0.55f;
   float turntableRadius = 3.3f;
 };

@@ -17,6 +17,7 @@
 #include "content/abilities/AbilityTemplates.h"
 #include "content/laneobjects/LaneObjectTemplates.h"
 #include "content/tasks/TaskContent.h"
+#include "content/garage/UnlockContent.h"
 #include "content/road/RoadTemplates.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/TrafficColors.h"
@@ -649,7 +650,8 @@ bool LoadGameContent(std::string& error) {
     LaneObjectTemplates::Register();
     AbilityTemplates::Register();
     const std::string root = KORVANE_CONTENT_DIR;
-    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error) && LoadProgressionContent(root, s.error) &&
+    s.ok = s.db.Load(root, s.error) && Fleet::Check(s.error) && LoadUnlockOptions(root, s.error) &&
+           LoadProgressionContent(root, s.error) &&
            LoadGameSceneSettings(root, s.gameScene, s.error);
     if (s.ok) {
       const LevelGroup* group = s.db.FindLevelGroup("playable");

@@ -269,11 +269,12 @@ void Name(Part& part, int id, const char* name, const Rarity& rarity, bool c1, b
 Catalogue& Build() {
   static Catalogue c = [] {
     Catalogue c;
-    // Weights: a common part turns up about six times as often as a rare one.
+    // Weights as chances beside a common part's 1: a rare part turns up about two and a half times
+    // less often, a legendary one fifteen times less. Everything rarer than common glows when won.
     const struct {
       float weight;
       uint32_t hex;
-    } grades[4] = {{60.f, 0xB8C0CC}, {25.f, 0x3AA0FF}, {11.f, 0xB04DFF}, {4.f, 0xFFC83D}};
+    } grades[4] = {{1.f, 0xB8C0CC}, {0.42f, 0x3AA0FF}, {0.18f, 0xB04DFF}, {0.07f, 0xFFC83D}};
     for (int i = 0; i < 4; ++i) {
       Rarity& r = c.rarities[i];
       r.weight = grades[i].weight;
@@ -342,9 +343,8 @@ Catalogue& Build() {
       const Rarity* rarity;
       bool c1, c2, c3;
     };
-    const DecalDef decals[] = {{0, "No Side Decal", nullptr, Sides, &common, false, false, false},
-                               {1, "No Hood Decal", nullptr, Hood, &common, false, false, false},
-                               {2, "No Roof Decal", nullptr, Roof, &common, false, false, false},
+    // The blank decal sits everywhere, so any decal slot can be cleared with it.
+    const DecalDef decals[] = {{0, "No Decal", nullptr, Sides | Hood | Roof, &common, false, false, false},
                                {3, "Roundel", Roundel, Sides, &rare, true, true, true},
                                {4, "Lightning", Bolt, Sides | Hood, &epic, true, true, false},
                                {5, "Hood Bands", HoodBands, Hood, &common, true, true, false},

@@ -1,6 +1,6 @@
 // The fleet's cosmetic catalogue, built in code: four rarities with their frames, the three colour
 // groups (twelve body-and-wheel colours, six light colours, six glass colours), the paint jobs with
-// their masks, the decals (a blank one for each placement) and the wheel designs, each with its icon,
+// their masks, the decals (a blank one placed everywhere, every car's default) and the wheel designs, each with its icon,
 // and one skin database per playable car. Made once per process.
 #pragma once
 #include <string>

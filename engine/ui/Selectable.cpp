@@ -14,6 +14,7 @@ float Selectable::PressedAmount() const {
 }
 
 float Selectable::DisabledAmount() const {
+  if (!greysWhenDisabled_) return 0.f;
   return Blend(disabledFrom_, interactable_ ? 0.f : 1.f, Time::UnscaledTime() - changedAt_);
 }
 

@@ -25,6 +25,10 @@ class Selectable : public Component {
 
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
+  // Controls that stop taking taps because they are chosen (a toggled swatch), not because they are
+  // out of reach, keep their normal look.
+  bool GreysWhenDisabled() const { return greysWhenDisabled_; }
+  void SetGreysWhenDisabled(bool greys) { greysWhenDisabled_ = greys; }
   // A finger went down on it and is still over it.
   bool IsPressed() const { return held_ && over_; }
   bool IsHeld() const { return held_; }
@@ -53,6 +57,7 @@ class Selectable : public Component {
   void SnapLookBeforeStart();
 
   bool interactable_ = true;
+  bool greysWhenDisabled_ = true;
   bool held_ = false;
   bool over_ = false;
   // The look fades from the state it had at the last change.

@@ -9,12 +9,16 @@
 #include "game/services/SceneLoadManager.h"
 #include "game/fx/ScreenFade.h"
 #include "game/garage/ButtonSpriteMode.h"
+#include "game/garage/CustomiseUI.h"
+#include "game/garage/GarageCamera.h"
 #include "game/garage/GarageControls.h"
 #include "game/garage/GarageHud.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/garage/RepairCanvas.h"
 #include "game/garage/TaskPopupUI.h"
 #include "game/garage/UnlockManager.h"
+#include "game/garage/UnlockPopupUI.h"
+#include "game/garage/UnlockedUI.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/progression/Task.h"
 #include "game/progression/TaskManager.h"
@@ -61,6 +65,10 @@ void GarageMainUI::OnEnable() {
     vehicleSelection->OnVehicleSelectedEvent.Add(this, &GarageMainUI::VehicleSelection_OnVehicleSelected);
     vehicleSelection->OnSelectedRepairedEvent.Add(this, &GarageMainUI::CheckMainButtonStates);
   }
+  if (unlockManager) {
+    unlockManager->OnOpenGarageComplete.Add(this, &GarageMainUI::UnlockManager_OnOpenGarageComplete);
+    unlockManager->OnCloseGarageComplete.Add(this, &GarageMainUI::UnlockManager_OnCloseGarageComplete);
+  }
 }
 
 void GarageMainUI::OnDisable() {
@@ -69,6 +77,10 @@ void GarageMainUI::OnDisable() {
   if (vehicleSelection) {
     vehicleSelection->OnVehicleSelectedEvent.Remove(this, &GarageMainUI::VehicleSelection_OnVehicleSelected);
     vehicleSelection->OnSelectedRepairedEvent.Remove(this, &GarageMainUI::CheckMainButtonStates);
+  }
+  if (unlockManager) {
+    unlockManager->OnOpenGarageComplete.Remove(this, &GarageMainUI::UnlockManager_OnOpenGarageComplete);
+    unlockManager->OnCloseGarageComplete.Remove(this, &GarageMainUI::UnlockManager_OnCloseGarageComplete);
   }
 }
 
@@ -128,7 +140,7 @@ bool GarageMainUI::ShownVehicleDamaged() const {
 void GarageMainUI::CheckMainButtonStates() {
   const bool owned = ShownVehicleOwned();
   if (customiseButton) {
-    if (owned && (customiseAvailable || ShownVehicleDamaged()))
+    if (owned && (customiseUI || ShownVehicleDamaged()))
       customiseButton->ButtonToNormal();
     else
       customiseButton->ButtonToDisabled();
@@ -141,11 +153,14 @@ void GarageMainUI::CheckMainButtonStates() {
       taskButton->ButtonToNormal();
   }
   if (unlockButton) {
-    // Without an unlock option to offer the button stays off rather than leading nowhere.
-    if (unlockManager && (unlockManager->CanUnlockWithCashOption() || unlockManager->CanUnlockWithGoldOption()))
+    // Highlighted when an option can be used now; otherwise it still opens the popup, which shows
+    // the prices and what is out of reach. Without a popup there is nothing to open.
+    if (!unlockPopupUI)
+      unlockButton->ButtonToDisabled();
+    else if (unlockManager && (unlockManager->CanUnlockWithCashOption() || unlockManager->CanUnlockWithGoldOption()))
       unlockButton->ButtonToHighlight();
     else
-      unlockButton->ButtonToDisabled();
+      unlockButton->ButtonToNormal();
   }
 }
 
@@ -164,7 +179,71 @@ void GarageMainUI::OnCustomiseButtonClick() {
     // A damaged vehicle is repaired before it is customised.
     if (controls) controls->DisableControl();
     if (repairCanvas) repairCanvas->Show();
+    return;
   }
+  if (!customiseUI) return;
+  if (controls) controls->SetToPreviewControl();
+  if (garageCamera) garageCamera->ZoomIn();
+  if (hud) hud->Hide();
+  if (repairCanvas) repairCanvas->Hide();
+  if (canvas) canvas->Hide();
+  customiseUI->targetVehicle = vehicleSelection ? vehicleSelection->Selected() : nullptr;
+  customiseUI->SetEnabled(true);
+  customising_ = true;
+}
+
+void GarageMainUI::OnCustomiseModeBackButtonClick() {
+  if (garageCamera) garageCamera->ZoomOut();
+  if (customiseUI) customiseUI->SetEnabled(false);
+  if (hud) hud->Show();
+  if (canvas) canvas->Show();
+  customising_ = false;
+  // What was put on the car lived only in memory: kept when the session ends.
+  if (auto* global = GameManager::GlobalInfo()) global->SaveGameData();
+}
+
+void GarageMainUI::OnUnlockButtonClick() {
+  if (unlockPopupUI) unlockPopupUI->Show();
+}
+
+bool GarageMainUI::TryUnlockGarageWithCash() {
+  if (!unlockManager || !unlockedUI || !unlockManager->TryUnlockWithCashOption(unlockedUI->Slots())) return false;
+  AfterUnlockPaid();
+  return true;
+}
+
+bool GarageMainUI::TryUnlockGarageWithGold() {
+  if (!unlockManager || !unlockedUI || !unlockManager->TryUnlockWithGoldOption(unlockedUI->Slots())) return false;
+  AfterUnlockPaid();
+  return true;
+}
+
+void GarageMainUI::AfterUnlockPaid() {
+  if (unlockPopupUI) unlockPopupUI->Hide();
+  if (hud) hud->Hide();
+  if (canvas) canvas->Hide();
+  if (controls) controls->DisableControl();
+}
+
+void GarageMainUI::UnlockManager_OnOpenGarageComplete(GarageVehicle* vehicle) {
+  if (!unlockedUI) return;
+  if (vehicle)
+    unlockedUI->ShowForVehicle(vehicle);
+  else
+    unlockedUI->Show();
+}
+
+void GarageMainUI::OnUnlockBackButtonClicked() {
+  if (unlockedUI) unlockedUI->Hide();
+  if (unlockManager) unlockManager->PlayCloseGarageTimeline();
+}
+
+void GarageMainUI::UnlockManager_OnCloseGarageComplete(GarageVehicle*) {
+  CheckMainButtonStates();
+  SetSelectedVehicleText();
+  if (canvas) canvas->Show();
+  if (hud) hud->Show();
+  if (controls) controls->SetToPreviewControl();
 }
 
 void GarageMainUI::OnTaskButtonClick() {

@@ -1,12 +1,15 @@
 // The garage's main screen: the shown vehicle's name and the main buttons (customise, drive, tasks,
-// unlock), the banking of what the last run brought home, the hand-over to the repair screen, and the
-// drive into the road. Touches on its canvas wait from the start of a fade-out to the end of a fade-in.
+// unlock), the banking of what the last run brought home, the hand-overs to the repair screen, the
+// customise screen and the unlock sequence (popup, door, prizes) and back, and the drive into the
+// road. Touches on its canvas wait from the start of a fade-out to the end of a fade-in.
 #pragma once
 #include "engine/scene/Component.h"
 
 namespace Korvane {
 
 class Canvas;
+class CustomiseUI;
+class GarageVehicle;
 class GarageCamera;
 class GarageControls;
 class GarageHud;
@@ -19,6 +22,8 @@ class TaskPopupUI;
 class Text;
 class TouchReceiver;
 class UnlockManager;
+class UnlockPopupUI;
+class UnlockedUI;
 class VehicleSelection;
 
 class GarageMainUI : public Component {
@@ -38,9 +43,9 @@ class GarageMainUI : public Component {
   TaskManager* taskManager = nullptr;
   TaskPopupUI* taskPopupUI = nullptr;
   RepairCanvas* repairCanvas = nullptr;
-  // Whether a customise screen exists to hand over to; without one the customise button serves
-  // only to repair a damaged car.
-  bool customiseAvailable = false;
+  CustomiseUI* customiseUI = nullptr;  // without one the customise button serves only to repair
+  UnlockedUI* unlockedUI = nullptr;
+  UnlockPopupUI* unlockPopupUI = nullptr;
 
   void OnCreate() override;
   void OnEnable() override;
@@ -53,6 +58,14 @@ class GarageMainUI : public Component {
   void SetSelectedVehicleText();
   void OnCustomiseButtonClick();
   void OnTaskButtonClick();
+  void OnCustomiseModeBackButtonClick();
+  void OnUnlockButtonClick();
+  // Pay for the door with one option into the prize screen's slots; only a paid unlock hides the
+  // main screens and hands the touch input to the sequence.
+  bool TryUnlockGarageWithCash();
+  bool TryUnlockGarageWithGold();
+  void OnUnlockBackButtonClicked();
+  bool Customising() const { return customising_; }
   // Starts the game scene through the loader, unless a load runs or the shown car is not owned.
   void LoadGameScene();
 
@@ -66,6 +79,9 @@ class GarageMainUI : public Component {
   void ScreenFade_OnCompleteFadeIn();
   void ScreenFade_OnBeginFadeOut();
   void VehicleSelection_OnVehicleSelected();
+  void UnlockManager_OnOpenGarageComplete(GarageVehicle* vehicle);
+  void UnlockManager_OnCloseGarageComplete(GarageVehicle* vehicle);
+  void AfterUnlockPaid();
   bool ShownVehicleOwned() const;
   bool ShownVehicleDamaged() const;
 
@@ -74,6 +90,7 @@ class GarageMainUI : public Component {
   int playPauseListener_ = -1;
   int bankedCash_ = 0, bankedGold_ = 0;
   int drivesStarted_ = 0;
+  bool customising_ = false;
 };
 
 }  // namespace Korvane
