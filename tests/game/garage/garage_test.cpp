@@ -164,8 +164,8 @@ TEST_F(Garage, ALockedCarShowsLockedWithoutExhaustAndCanNeitherBeCustomisedNorDr
   ASSERT_TRUE(starter->Unlocked());
   EXPECT_EQ(main->selectedVehicleNameText->GetText(), "Runabout");
   EXPECT_EQ(main->levelButton->CurrentMode(), ButtonSpriteMode::Mode::Normal);
-  EXPECT_EQ(main->customiseButton->CurrentMode(), ButtonSpriteMode::Mode::Disabled) << "nothing to repair yet";
-  EXPECT_EQ(main->unlockButton->CurrentMode(), ButtonSpriteMode::Mode::Disabled);
+  EXPECT_EQ(main->customiseButton->CurrentMode(), ButtonSpriteMode::Mode::Normal);
+  EXPECT_EQ(main->unlockButton->CurrentMode(), ButtonSpriteMode::Mode::Highlight) << "a fresh save can pay in cash";
   EXPECT_TRUE(starter->exaustParticles[0]->IsPlaying());
 
   Page();
