@@ -193,6 +193,21 @@ Color32 HoodBands(float u, float v) {
 }
 
 // A chequered strip over the roof.
+// A double pinstripe just under the belt line.
+Color32 Pinstripe(float, float v) {
+  if ((v > 0.545f && v < 0.558f) || (v > 0.568f && v < 0.576f)) return CH1;
+  return NONE;
+}
+
+// A centre stripe over the roof, edged in the second colour.
+Color32 RoofStripe(float u, float v) {
+  if (v < 0.93f) return NONE;
+  const float d = std::fabs(u - 0.5f);
+  if (d < 0.07f) return CH1;
+  if (d < 0.095f) return CH2;
+  return NONE;
+}
+
 Color32 RoofChequer(float u, float v) {
   if (v < 0.93f) return NONE;
   int cu = static_cast<int>(u * 30.f), cv = static_cast<int>((v - 0.93f) * 60.f);
@@ -348,7 +363,9 @@ Catalogue& Build() {
                                {3, "Roundel", Roundel, Sides, &rare, true, true, true},
                                {4, "Lightning", Bolt, Sides | Hood, &epic, true, true, false},
                                {5, "Hood Bands", HoodBands, Hood, &common, true, true, false},
-                               {6, "Roof Chequer", RoofChequer, Roof, &legendary, true, true, false}};
+                               {6, "Roof Chequer", RoofChequer, Roof, &legendary, true, true, false},
+                               {7, "Pinstripe", Pinstripe, Sides, &common, true, false, false},
+                               {8, "Roof Stripe", RoofStripe, Roof, &rare, true, true, false}};
     for (const DecalDef& d : decals) {
       CustomDecal& p = c.decals.emplace_back();
       Name(p, d.id, d.name, *d.rarity, d.c1, d.c2, d.c3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +330,21 @@ TEST(FleetContent, TheStartUpCheckNamesFileAndField) {
   EXPECT_FALSE(SkinContent::CheckSkinDataBase(f.skins, "cars.cpp", "Van", error));
   EXPECT_EQ(error, "cars.cpp: field \"Van.Decals[0].rarity\": the part \"\" has no rarity");
   f.hood.rarity = &f.common;
+  // A default decal that leaves a placement out could never be put back on that slot.
+  f.defaultDecal.decalPlacement = static_cast<DecalPlacment>(Sides | Hood);
+  EXPECT_FALSE(SkinContent::CheckSkinDataBase(f.skins, "cars.cpp", "Van", error));
+  EXPECT_EQ(error.rfind("cars.cpp: field \"Van.defaultDecal.decalPlacement\"", 0), 0u) << error;
+  f.defaultDecal.decalPlacement = static_cast<DecalPlacment>(Sides | Hood | Roof);
+  // Weights are walked by the unlock draw: finite and at least 0.
+  for (float bad : {-1.f, std::nanf(""), INFINITY}) {
+    f.rare.weight = bad;
+    EXPECT_FALSE(SkinContent::CheckSkinDataBase(f.skins, "cars.cpp", "Van", error)) << bad;
+    EXPECT_EQ(error, "cars.cpp: field \"Van.PaintJobs[1].rarity.weight\": must be a finite number of at least 0");
+    EXPECT_FALSE(SkinContent::CheckRarities({&f.common, &f.rare}, "rarities.cpp", error));
+    EXPECT_EQ(error, "rarities.cpp: field \"rarities[1].weight\": must be a finite number of at least 0");
+  }
+  f.rare.weight = 0;
+  EXPECT_TRUE(SkinContent::CheckRarities({&f.common, &f.rare}, "rarities.cpp", error)) << "0 is never drawn, but allowed";
   EXPECT_TRUE(SkinContent::CheckSkinDataBase(f.skins, "cars.cpp", "Van", error)) << error;
 
   ReferenceColor a, b, shared;
