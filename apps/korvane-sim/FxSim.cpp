@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content/audio/GarageSynth.h"
 #include "content/audio/Synth.h"
 #include "content/fx/Music.h"
 #include "engine/audio/AudioSource.h"
@@ -249,12 +250,17 @@ std::string FxSim::SoundLevels() {
     std::vector<float> samples;
   };
   const Sound sounds[] = {
-      {"crash", Synth::Crash()}, {"tyre burst", Synth::TyreBurst()}, {"music", Music::LoopSamples()}};
+      {"crash", Synth::Crash()},           {"tyre burst", Synth::TyreBurst()},
+      {"music", Music::LoopSamples()},     {"door roll", GarageSynth::DoorRoll()},
+      {"reveal", GarageSynth::Reveal()},   {"rare reveal", GarageSynth::RareReveal()},
+      {"drill 1", GarageSynth::Drill(0)},  {"drill 2", GarageSynth::Drill(1)},
+      {"spray 1", GarageSynth::Spray(0)},  {"spray 2", GarageSynth::Spray(1)},
+      {"ui tap", GarageSynth::Tap()}};
   std::string s;
   for (const Sound& sound : sounds) {
     const Level l = Measure(sound.samples);
     char line[160];
-    std::snprintf(line, sizeof line, "%-10s peak %.3f (%.1f dBFS), RMS %.3f (%.1f dBFS), %.2f s\n", sound.name, l.peak,
+    std::snprintf(line, sizeof line, "%-12s peak %.3f (%.1f dBFS), RMS %.3f (%.1f dBFS), %.2f s\n", sound.name, l.peak,
                   Dbfs(l.peak), l.rms, Dbfs(l.rms),
                   static_cast<double>(sound.samples.size()) / static_cast<double>(Synth::SAMPLE_RATE));
     s += line;

@@ -98,6 +98,13 @@ class GameSim::Recorder : public FrameSystem {
 GameSim::GameSim() = default;
 
 GameSim::~GameSim() {
+  if (!dataDir_.empty() && !saveAfter_.empty()) {
+    // What the game wrote, not a final save: a run that ends here is a process that was closed.
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::path(dataDir_) / "Saves" / "GameData.data";
+    std::filesystem::copy_file(file, saveAfter_, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) std::fprintf(stderr, "korvane-sim: cannot write the save to %s: %s\n", saveAfter_.c_str(), ec.message().c_str());
+  }
   if (!dataDir_.empty()) {
     Platform::SetPersistentDataPathForTests("");
     std::error_code ec;
@@ -111,7 +118,7 @@ bool GameSim::ParseArg(int argc, char** argv, int& i) {
     enabled_ = false;
     return true;
   }
-  if (a != "--start" && a != "--save") return false;
+  if (a != "--start" && a != "--save" && a != "--save-after") return false;
   if (i + 1 >= argc) {
     std::fprintf(stderr, "%s needs a value\n", a.c_str());
     std::exit(2);
@@ -119,6 +126,8 @@ bool GameSim::ParseArg(int argc, char** argv, int& i) {
   const std::string value = argv[++i];
   if (a == "--save") {
     savePath_ = value;
+  } else if (a == "--save-after") {
+    saveAfter_ = value;
   } else if (value == "menu") {
     firstScene_ = Management::SceneLoadManager::MAIN_MENU_SCENE;
   } else if (value == "garage") {

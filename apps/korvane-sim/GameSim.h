@@ -32,6 +32,7 @@ class GameSim {
   bool enabled_ = true;
   int firstScene_ = 3;     // --start menu|garage|game
   std::string savePath_;  // --save FILE: a saved game to start from
+  std::string saveAfter_;  // --save-after FILE: where the saved game, as the run left it on disk, goes
   std::string dataDir_;
   std::unique_ptr<Recorder> recorder_;
   World* world_ = nullptr;

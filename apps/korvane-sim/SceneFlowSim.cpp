@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/korvane-sim/GarageTurn.h"
 #include "apps/korvane-sim/SimRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessRunner.h"
@@ -127,6 +128,8 @@ class SceneFlowSim : public FrameSystem, public SimPart {
     if (world_->IsSceneLoaded(SceneLoadManager::MAIN_MENU_SCENE)) {
       Tap(SceneLoadManager::MAIN_MENU_SCENE, "MainMenu", "Play");
     } else if (world_->IsSceneLoaded(SceneLoadManager::GARAGE_SCENE)) {
+      // Another bot may want the garage's screens before the drive.
+      if (const auto& hold = GarageBotHold(); hold && hold()) return;
       if (cycles_ == 0 || cyclesDone_ < cycles_) Tap(SceneLoadManager::GARAGE_SCENE, "GarageMainUI", "Drive");
     } else if (world_->IsSceneLoaded(SceneLoadManager::GAME_SCENE) && cycles_ > 0) {
       LeaveAfterCrash();

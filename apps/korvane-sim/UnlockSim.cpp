@@ -1,10 +1,13 @@
-// korvane-sim's unlocks and customise screen. With --start garage and --bot (after the garage bot has
-// repaired and spun the car, before it drives) it opens the unlock popup, pays with cash and with
-// gold while it can, watches the door, reveals the three cards one by one and collects; then it opens
-// the customise screen and puts something new on the car in every area, closes it, and lets the
-// garage bot drive: the summary then shows the road car's skin next to the garage's. Everything by
-// touches on the screens' own buttons. --draw-test N makes N part draws per option, each from a fresh
-// catalogue, and prints each rarity's share beside its weight over the weights that can still win.
+// korvane-sim's unlocks and customise screen. With --bot and --start garage (after the garage bot has
+// repaired and spun the car, before it drives) or --start menu (before the menu bot's drive) it opens
+// the unlock popup, pays with gold and with cash in turn while it can (--unlocks N times, 2 by
+// default), watches the door, reveals the three cards one by one and collects; with nothing left to
+// win it presses the greyed pay button and sees nothing charged. Then it opens the customise screen,
+// puts something new on the car in every area it can (a part, then a colour; the grid paged both
+// ways and the paint jobs sorted both ways), closes it (which saves), and lets the drive go on: the
+// summary then shows the road car's skin next to the garage's. Everything by touches on the screens'
+// own buttons. --draw-test N makes N part draws per option, each from a fresh catalogue, and prints
+// each rarity's share beside its weight over the weights of the rarities that still have something.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@
 #include "game/garage/GarageMainUI.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/garage/Swatch.h"
+#include "game/skins/CustomPart.h"
+#include "game/skins/Rarity.h"
 #include "game/garage/UnlockManager.h"
 #include "game/garage/UnlockOption.h"
 #include "game/garage/UnlockPopupUI.h"
@@ -69,11 +74,14 @@ class UnlockSim : public FrameSystem, public SimPart {
       registry.AddShotMoment({name, [this, shot] { shot_ = shot; }, [this] { return shotReady_; }});
     };
     moment("unlock", Shot::Popup);
+    moment("unlock-door-closed", Shot::DoorClosed);
     moment("unlock-door", Shot::Door);
+    moment("unlock-prizes", Shot::Prizes);
     moment("unlock-reveal", Shot::Reveal);
     moment("unlock-car", Shot::Car);
     moment("customise", Shot::Paint);
     moment("customise-decals", Shot::Decals);
+    moment("customise-wheels", Shot::Wheels);
     moment("customise-windows", Shot::Windows);
     registry.AddUsage("[--unlocks N] [--draw-test N]");
     // The garage bot waits before its drive while this bot has the screens.
@@ -87,7 +95,9 @@ class UnlockSim : public FrameSystem, public SimPart {
   void Prescan(int argc, char** argv) override {
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--bot") == 0) bot_ = true;
-      if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "garage") == 0)
+      // The garage is visited from the start or from the menu's play button.
+      if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc &&
+          (std::strcmp(argv[i + 1], "garage") == 0 || std::strcmp(argv[i + 1], "menu") == 0))
         garage_ = true;
     }
   }
@@ -109,6 +119,10 @@ class UnlockSim : public FrameSystem, public SimPart {
   }
 
   bool Begin(World& world) override {
+    if (drawTest_ > 0 && !garage_) {
+      std::fprintf(stderr, "--draw-test draws in the garage: add --start garage or --start menu\n");
+      std::exit(2);
+    }
     if (!garage_) return true;
     world_ = &world;
     world.AddSystem(this);
@@ -125,10 +139,11 @@ class UnlockSim : public FrameSystem, public SimPart {
   bool Failed() const override { return failed_; }
 
  private:
-  enum class Shot { None, Popup, Door, Reveal, Car, Paint, Decals, Windows };
+  // In the order the bot reaches them: the customise screen's come after every unlock.
+  enum class Shot { None, Popup, DoorClosed, Door, Prizes, Reveal, Car, Paint, Decals, Wheels, Windows };
   enum class Phase {
-    Idle, OpenPopup, Choose, WaitDoor, Reveal, WaitBack, Collect, WaitClosed, OpenCustomise, Area, Target, Assign,
-    Colour, AssignColour, CloseCustomise, Done
+    Idle, OpenPopup, Choose, Refused, WaitDoor, Reveal, WaitBack, Collect, WaitClosed, OpenCustomise, Area, Target, Assign,
+    Sort, Colour, AssignColour, AreaDone, CloseCustomise, Done
   };
 
   class Host : public Component {
@@ -163,9 +178,16 @@ class UnlockSim : public FrameSystem, public SimPart {
     return buf;
   }
   void RunDrawTest();
+  void CountRarity(const CustomPart* part) {
+    if (!part || !part->Rarity()) return;
+    const auto& rarities = FleetSkins::Rarities();
+    for (size_t r = 0; r < rarities.size() && r < 4; ++r)
+      if (rarities[r] == part->Rarity()) ++prizeRarities_[r];
+  }
   void RecordRoadSkin();
   bool Tap(const char* canvas, const char* path);
   bool TapObject(SceneObject* o);
+  void PressAnyway(SceneObject& o);
   Button* Find(const char* canvas, const char* path) const;
   void Next(Phase phase, int wait) {
     phase_ = phase;
@@ -193,9 +215,13 @@ class UnlockSim : public FrameSystem, public SimPart {
   // The run's counts.
   int cashUnlocks_ = 0, goldUnlocks_ = 0, refused_ = 0, savedAtOnce_ = 0, reveals_ = 0, backBeforeAll_ = 0;
   int nextSlot_ = 0;
-  bool payGoldNext_ = false;
+  bool payGoldNext_ = true;
   int areaIndex_ = 0;
   int customised_[7] = {};
+  int pagesLooked_ = 0, pagesTurned_ = 0, sortTaps_ = 0, sortTries_ = 0, touchWait_ = 0;
+  bool pagedBack_ = false;
+  int moneyBefore_ = 0, goldBefore_ = 0, chargedForNothing_ = 0;
+  int prizeRarities_[4] = {};  // revealed parts by rarity, most common first
   std::string garageSkin_, roadSkin_;
   bool drove_ = false;
   bool finished_ = false;
@@ -225,6 +251,17 @@ bool UnlockSim::TapObject(SceneObject* o) {
   tapDown_ = true;
   if (InputSystem* input = InputSystem::Current()) input->InjectBegan(9, tapAt_);
   return true;
+}
+
+// A finger on a button that does not take taps (greyed out): the press goes in all the same.
+void UnlockSim::PressAnyway(SceneObject& o) {
+  auto* rect = o.GetComponent<RectTransform>();
+  InputSystem* input = InputSystem::Current();
+  if (!rect || !input) return;
+  const UiRect r = rect->ScreenBounds();
+  tapAt_ = Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  tapDown_ = true;
+  input->InjectBegan(9, tapAt_);
 }
 
 // Presses and lifts a finger on a button, as a person would: the event system does the hit test.
@@ -273,8 +310,13 @@ void UnlockSim::Step() {
         Next(P::OpenCustomise, 0);
         return;
       }
-      if (Tap("GarageMainUI", "Unlock")) Next(P::Choose, 20);
-      else Next(P::OpenCustomise, 0);
+      if (Tap("GarageMainUI", "Unlock")) {
+        Next(P::Choose, 20);
+      } else if (++touchWait_ < 600) {
+        wait_ = 5;  // the screen takes touches once the fade-in is over
+      } else {
+        Next(P::OpenCustomise, 0);
+      }
       return;
     case P::Choose: {
       if (!popup || !popup->IsShown()) {
@@ -283,10 +325,9 @@ void UnlockSim::Step() {
       }
       Ready(Shot::Popup);
       if (shotReady_) return;
-      // Cash first, then gold, alternating while both can pay.
+      // Gold first (the richer offer), then cash, alternating while both can pay.
       const char* first = payGoldNext_ ? "Panel/PayGold" : "Panel/PayCash";
       const char* second = payGoldNext_ ? "Panel/PayCash" : "Panel/PayGold";
-      const int before = data ? data->Money() + data->Gold() : 0;
       bool paid = Tap("UnlockPopupUI", first);
       bool gold = payGoldNext_;
       if (!paid) {
@@ -294,19 +335,25 @@ void UnlockSim::Step() {
         gold = !payGoldNext_;
       }
       if (!paid) {
-        // Nothing can be bought: the popup's buttons stay off and nobody is charged.
+        // Nothing can be bought: the buttons are off; a finger on the cash one anyway must not pay.
         ++refused_;
-        Tap("UnlockPopupUI", "Panel/Close");
-        Next(P::OpenCustomise, 20);
+        moneyBefore_ = data ? data->Money() : 0;
+        goldBefore_ = data ? data->Gold() : 0;
+        if (Button* cash = Find("UnlockPopupUI", "Panel/PayCash")) PressAnyway(cash->Object());
+        Next(P::Refused, 10);
         return;
       }
-      (void)before;
       payGoldNext_ = !gold;
       (gold ? goldUnlocks_ : cashUnlocks_) += 1;
       nextSlot_ = 0;
       Next(P::WaitDoor, 2);
       return;
     }
+    case P::Refused:
+      if (data && (data->Money() != moneyBefore_ || data->Gold() != goldBefore_)) ++chargedForNothing_;
+      Tap("UnlockPopupUI", "Panel/Close");
+      Next(P::OpenCustomise, 20);
+      return;
     case P::WaitDoor: {
       // Saved at once: the file already holds the price paid and what was won.
       if (nextSlot_ == 0 && global && data && unlock_->PlayingGarageTimeline()) {
@@ -314,6 +361,14 @@ void UnlockSim::Step() {
         if (reread.data && reread.data->Money() == data->Money() && reread.data->Gold() == data->Gold())
           ++savedAtOnce_;
         nextSlot_ = -1;
+      }
+      if (shot_ == Shot::DoorClosed) {
+        // Down over the turntable: between its bounce and the roll up.
+        auto* director = unlock_->Object().GetComponent<TimelinePlayer>();
+        if (director && director->CurrentTime() > 0.9 && director->CurrentTime() < 1.2) {
+          Ready(Shot::DoorClosed);
+          return;
+        }
       }
       if (shot_ == Shot::Door) {
         // Half way up: the door rolls between 1.3 s and 2.45 s of the opening timeline.
@@ -340,6 +395,12 @@ void UnlockSim::Step() {
         return;
       }
       UnlockSlot* slot = prizes->Slots()[static_cast<size_t>(nextSlot_)];
+      if (nextSlot_ == 0 && slot && slot->Button() && slot->Button()->Interactable()) {
+        // The cards have landed, still closed; what they hold is known already.
+        Ready(Shot::Prizes);
+        if (shotReady_) return;
+      }
+      if (slot && slot->Button() && slot->Button()->Interactable()) CountRarity(slot->UnlockedPart());
       if (prizes->backButton && prizes->backButton->ActiveSelf()) ++backBeforeAll_;
       if (slot && TapObject(&slot->Object())) {
         ++nextSlot_;
@@ -391,35 +452,55 @@ void UnlockSim::Step() {
     case P::Assign:
     case P::AssignColour: {
       const bool colour = phase_ == P::AssignColour;
-      // Something not worn yet: the first tappable item of the grid, on any page.
-      bool tapped = false;
-      for (int pages = 0; pages < 4 && !tapped; ++pages) {
-        for (Swatch* s : customise->assignSwatches)
-          if (s->ShowsItem() && !s->Toggled() && TapObject(&s->Object())) {
-            tapped = true;
-            break;
-          }
-        if (!tapped) customise->NextPage();
+      // The colour grid is paged both ways once: back from the first page to the last, then on.
+      if (colour && areaIndex_ == 0 && !pagedBack_) {
+        pagedBack_ = true;
+        if (Tap("CustomiseUI", "Panel/Body/PreviousPage")) {
+          ++pagesTurned_;
+          wait_ = 8;
+          return;
+        }
       }
-      if (tapped) ++customised_[areaIndex_];
-      if (!colour) {
-        Next(P::Colour, 15);
+      // Something not worn yet: the first tappable item of this page, else of the next ones.
+      bool tapped = false;
+      for (Swatch* s : customise->assignSwatches)
+        if (s->ShowsItem() && !s->Toggled() && TapObject(&s->Object())) {
+          tapped = true;
+          break;
+        }
+      if (!tapped && pagesLooked_ + 1 < customise->PageCount() && Tap("CustomiseUI", "Panel/Body/NextPage")) {
+        ++pagesLooked_;
+        ++pagesTurned_;
+        wait_ = 8;
         return;
       }
+      pagesLooked_ = 0;
+      if (tapped) ++customised_[areaIndex_];
+      if (!colour) {
+        // The paint job's list is sorted the other way and back.
+        Next(areaIndex_ == 0 ? P::Sort : P::Colour, 15);
+        return;
+      }
+      Next(P::AreaDone, 15);  // the finger lifts and the car is redrawn
+      return;
+    }
+    case P::AreaDone:
       if (areaIndex_ == 0) Ready(Shot::Paint);
       if (areaIndex_ == 2) Ready(Shot::Decals);
+      if (areaIndex_ == 4) Ready(Shot::Wheels);
       if (areaIndex_ == 6) Ready(Shot::Windows);
       if (shotReady_) return;
       ++areaIndex_;
-      Next(P::Area, 15);
+      Next(P::Area, 0);
       return;
-    }
-    case P::Colour: {
-      const bool tapped = Tap("CustomiseUI", "Panel/Body/TargetColor1");
-      (void)tapped;
+    case P::Sort:
+      if (Tap("CustomiseUI", "Panel/Body/Sort")) ++sortTaps_;
+      Next(++sortTries_ >= 2 ? P::Colour : P::Sort, 20);
+      return;
+    case P::Colour:
+      Tap("CustomiseUI", "Panel/Body/TargetColor1");
       Next(P::AssignColour, 12);
       return;
-    }
     case P::CloseCustomise: {
       GarageVehicle* v = main_->vehicleSelection ? main_->vehicleSelection->Selected() : nullptr;
       if (v && v->Status()) garageSkin_ = SkinJson(v->Status()->VisualSkin());
@@ -528,16 +609,24 @@ std::string UnlockSim::JsonFields() const {
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 ",\"unlocks\":{\"cash\":%d,\"gold\":%d},\"unlocksRefused\":%d,\"unlocksSavedAtOnce\":%d,"
-                "\"slotsRevealed\":%d,\"backShownEarly\":%d",
-                cashUnlocks_, goldUnlocks_, refused_, savedAtOnce_, reveals_, backBeforeAll_);
+                "\"slotsRevealed\":%d,\"backShownEarly\":%d,\"chargedForNothing\":%d",
+                cashUnlocks_, goldUnlocks_, refused_, savedAtOnce_, reveals_, backBeforeAll_, chargedForNothing_);
   out += buf;
   out += ",\"prizes\":" + PrizesJson();
+  out += ",\"prizeRarities\":{";
+  for (size_t r = 0; r < FleetSkins::RarityNames().size() && r < 4; ++r) {
+    std::snprintf(buf, sizeof buf, "%s\"%s\":%d", r ? "," : "", FleetSkins::RarityNames()[r].c_str(), prizeRarities_[r]);
+    out += buf;
+  }
+  out += "}";
   out += ",\"customisations\":{";
   for (int a = 0; a < 7; ++a) {
     std::snprintf(buf, sizeof buf, "%s\"%s\":%d", a ? "," : "", AREA_NAMES[a], customised_[a]);
     out += buf;
   }
   out += "}";
+  std::snprintf(buf, sizeof buf, ",\"customisePagesTurned\":%d,\"customiseSorts\":%d", pagesTurned_, sortTaps_);
+  out += buf;
   out += ",\"garageCarSkin\":" + (garageSkin_.empty() ? std::string("null") : garageSkin_);
   out += ",\"roadCarSkin\":" + (roadSkin_.empty() ? std::string("null") : roadSkin_);
   out += std::string(",\"roadSkinMatchesGarage\":") +
@@ -549,13 +638,19 @@ std::string UnlockSim::JsonFields() const {
 std::string UnlockSim::TextSummary() const {
   if (!garage_) return "";
   char buf[256];
-  std::snprintf(buf, sizeof buf, "unlocks: cash %d, gold %d, refused %d, saved at once %d, slots revealed %d\n",
-                cashUnlocks_, goldUnlocks_, refused_, savedAtOnce_, reveals_);
+  std::snprintf(buf, sizeof buf,
+                "unlocks: cash %d, gold %d, refused %d (charged %d), saved at once %d, slots revealed %d (back shown "
+                "early %d)\n",
+                cashUnlocks_, goldUnlocks_, refused_, chargedForNothing_, savedAtOnce_, reveals_, backBeforeAll_);
   std::string out = buf;
   out += "prizes: " + PrizesJson() + "\n";
   int total = 0;
   for (int n : customised_) total += n;
-  out += "customised: " + std::to_string(total) + " items\n";
+  std::snprintf(buf, sizeof buf, "customised: %d items (", total);
+  out += buf;
+  for (int a = 0; a < 7; ++a) out += std::string(a ? ", " : "") + AREA_NAMES[a] + " " + std::to_string(customised_[a]);
+  std::snprintf(buf, sizeof buf, "), pages turned %d, sorts %d\n", pagesTurned_, sortTaps_);
+  out += buf;
   if (!roadSkin_.empty()) out += "road car skin matches the garage's: " + std::string(garageSkin_ == roadSkin_ ? "yes" : "no") + "\n";
   return out + drawTestText_;
 }

@@ -104,7 +104,7 @@ std::vector<float> Drill(int variant) {
     const float fade = std::min(t / 0.03f, 1.f) * std::clamp((length - t) / 0.08f, 0.f, 1.f);
     out[i] = fade * (0.35f * motor + 0.18f * grit.Band() * (0.5f + 0.5f * std::fabs(bite)));
   }
-  Synth::Normalize(out, 0.6f);
+  Synth::Normalize(out, 0.45f);  // a steady whine reads loud: kept under the reveal chime
   return out;
 }
 

@@ -254,9 +254,10 @@ AnimatorControllerPtr GlowController() {
 }
 
 UnlockSlot* BuildSlot(SceneObject& parent, int index, AudioSource& sounds) {
-  const float x = 340.f * static_cast<float>(index - 2);
+  // Three cards across with the edge margins kept clear.
+  const float x = 330.f * static_cast<float>(index - 2);
   RectTransform* root = UiKit::CreateRect(parent, "Slot" + std::to_string(index));
-  root->Place(Vector2(0.5f, 0.56f), Vector2(x, 0), Vector2(320, 620));
+  root->Place(Vector2(0.5f, 0.56f), Vector2(x, 0), Vector2(300, 620));
   root->SetPivot(Vector2(0.5f));
   SceneObject& o = root->Object();
   // The whole card takes the tap.
@@ -272,7 +273,7 @@ UnlockSlot* BuildSlot(SceneObject& parent, int index, AudioSource& sounds) {
   slot->rarityGlow = glow;
 
   RectTransform* cardRect = UiKit::CreateRect(o, "Card");
-  cardRect->Place(Vector2(0.5f, 0.62f), Vector2(0), Vector2(316, 316));
+  cardRect->Place(Vector2(0.5f, 0.62f), Vector2(0), Vector2(296, 296));
   cardRect->SetPivot(Vector2(0.5f));
   SceneObject& card = cardRect->Object();
   Image* back = UiKit::CreatePanel(card, "Back", Color::Hex(0x1E2230, 0.95f), 40.f);
@@ -282,17 +283,17 @@ UnlockSlot* BuildSlot(SceneObject& parent, int index, AudioSource& sounds) {
   slot->reflectionImage = Picture(card, "Reflection", GarageArt::Sheen(), Color::White(), Vector2(0.5f, 0.54f),
                                   Vector2(0), Vector2(200));
   slot->frameImage = Picture(card, "Frame", GarageArt::NeutralFrame(), Color::White(), Vector2(0.5f), Vector2(0),
-                             Vector2(316));
+                             Vector2(296));
   Text* value = UiKit::CreateLabel(card, "Value", "", 60.f);
   RectOf(*value)->Place(Vector2(0.5f, 0.f), Vector2(0, 52), Vector2(300, 80));
   slot->valueText = value;
-  Picture(card, "Cover", GarageArt::CardCover(), Color::White(), Vector2(0.5f), Vector2(0), Vector2(316));
+  Picture(card, "Cover", GarageArt::CardCover(), Color::White(), Vector2(0.5f), Vector2(0), Vector2(296));
 
   Text* name = UiKit::CreateLabel(o, "Name", "", 40.f);
-  RectOf(*name)->Place(Vector2(0.5f, 0.f), Vector2(0, 150), Vector2(340, 70));
+  RectOf(*name)->Place(Vector2(0.5f, 0.f), Vector2(0, 150), Vector2(320, 70));
   slot->unlockedNameText = name;
   Text* car = UiKit::CreateLabel(o, "Vehicle", "", 32.f, UiKit::SECONDARY_TEXT);
-  RectOf(*car)->Place(Vector2(0.5f, 0.f), Vector2(0, 98), Vector2(340, 50));
+  RectOf(*car)->Place(Vector2(0.5f, 0.f), Vector2(0, 98), Vector2(320, 50));
   slot->vehicleNameText = car;
   slot->defaultBackground = GarageArt::ColourChip();
   slot->defaultFrame = GarageArt::NeutralFrame();

@@ -71,9 +71,29 @@ SpritePtr MaskIcon(const Pixel& mask, bool decal) {
   const Color c1 = decal ? Color::Hex(0xF2F2E9) : Color::Hex(0xC9CED6), c2 = Color::Hex(0xFFC83D),
               c3 = Color::Hex(0x3A3F4B);
   const Color back = Color::Hex(0x2A3040);
+  // A decal covers a small part of the body: its icon frames just that part, square, with a margin.
+  float cu = 0.5f, cv = 0.5f, side = 1.f;
+  if (decal) {
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    constexpr int N = 96;
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) {
+        const float u = (static_cast<float>(i) + 0.5f) / N, v = (static_cast<float>(j) + 0.5f) / N;
+        const Color32 m = mask(u, v);
+        if (m.r + m.g + m.b == 0) continue;
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+      }
+    if (u1 >= u0) {
+      cu = (u0 + u1) * 0.5f, cv = (v0 + v1) * 0.5f;
+      // A long thin band (a stripe, a roof pattern) shows a piece of itself, not a hairline.
+      const float w = u1 - u0, h = v1 - v0;
+      side = std::clamp(std::min(std::max(w, h), 3.f * std::min(w, h)) * 1.3f, 0.2f, 1.f);
+    }
+  }
   return SpriteOf(64, 64, [&](float x, float y) {
     float tile = RoundedSquare(x, y, 0.18f, 0.04f, 1.5f / 64.f);
-    Color32 m = mask(x, y);
+    const float u = cu + (x - 0.5f) * side, v = cv + (y - 0.5f) * side;
+    Color32 m = u < 0 || u > 1 || v < 0 || v > 1 ? Color32(0, 0, 0, 255) : mask(u, v);
     float r = m.r / 255.f, g = m.g / 255.f, b = m.b / 255.f, sum = r + g + b;
     Color c = back;
     if (sum > 0.001f) {
