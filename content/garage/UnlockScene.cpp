@@ -20,6 +20,7 @@
 #include "game/garage/UnlockPopupUI.h"
 #include "game/garage/UnlockSlot.h"
 #include "game/garage/UnlockedUI.h"
+#include "game/fx/Rotator.h"
 #include "game/skins/CustomPart.h"
 
 namespace Korvane::Content {
@@ -315,6 +316,7 @@ UnlockedUI* BuildPrizeScreen(World& world, GarageMainUI& main) {
   Canvas* canvas = UiKit::CreateCanvas(world, "UnlockedUI", 15);
   SceneObject& root = canvas->Object();
   auto* sounds = root.AddComponent<AudioSource>();
+  sounds->SetOutputGroup(AudioGroup::SFX);
   Image* shade = UiKit::CreatePanel(root, "Shade", Color::Hex(0x1E2230, 0.62f), 0.f);
   RectOf(*shade)->Stretch(0, 0, 0, 0);
   RectOf(*shade)->SetIgnoreSafeArea(true);
@@ -327,6 +329,7 @@ UnlockedUI* BuildPrizeScreen(World& world, GarageMainUI& main) {
   auto* animator = root.AddComponent<Animator>();
   auto* ui = root.AddComponent<UnlockedUI>();
   ui->titleText = title;
+  ui->shade = shade;
   ui->slot1 = BuildSlot(root, 1, *sounds);
   ui->slot2 = BuildSlot(root, 2, *sounds);
   ui->slot3 = BuildSlot(root, 3, *sounds);
@@ -353,10 +356,18 @@ void BuildUnlockSequence(World& world, UnlockManager& unlock, SceneObject& vehic
   unlock.cashUnlockOption = &CashUnlockOption();
   unlock.goldUnlockOption = &GoldUnlockOption();
   unlock.vehiclesParent = &vehicles;
+  // A won car turns slowly where the turntable stands, to a fanfare, while the door is up.
   SceneObject* stand = world.CreateObject("UnlockStand");
+  auto* turn = stand->AddComponent<Rotator>();
+  turn->axis = Vector3(0, 1, 0);
+  turn->speed = 35.f;
   unlock.vehiclesUnlockParent = stand;
   main.unlockPopupUI = BuildPopup(world, unlock, main);
   main.unlockedUI = BuildPrizeScreen(world, main);
+  auto* fanfare = main.unlockedUI->Object().GetComponent<AudioSource>();
+  unlock.OnOpenGarageComplete.Add([fanfare](GarageVehicle* won) {
+    if (won && fanfare) fanfare->PlayOneShot(GarageSynth::RareRevealClip());
+  });
 }
 
 }  // namespace Korvane::Content

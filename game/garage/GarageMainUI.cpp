@@ -82,6 +82,7 @@ void GarageMainUI::OnDisable() {
     unlockManager->OnOpenGarageComplete.Remove(this, &GarageMainUI::UnlockManager_OnOpenGarageComplete);
     unlockManager->OnCloseGarageComplete.Remove(this, &GarageMainUI::UnlockManager_OnCloseGarageComplete);
   }
+  BackStack::Remove(this);
 }
 
 void GarageMainUI::GameManager_OnPlayPauseEvent(bool play) {
@@ -190,9 +191,11 @@ void GarageMainUI::OnCustomiseButtonClick() {
   customiseUI->targetVehicle = vehicleSelection ? vehicleSelection->Selected() : nullptr;
   customiseUI->SetEnabled(true);
   customising_ = true;
+  BackStack::Push(this);
 }
 
 void GarageMainUI::OnCustomiseModeBackButtonClick() {
+  BackStack::Remove(this);
   if (garageCamera) garageCamera->ZoomOut();
   if (customiseUI) customiseUI->SetEnabled(false);
   if (hud) hud->Show();
@@ -227,13 +230,28 @@ void GarageMainUI::AfterUnlockPaid() {
 
 void GarageMainUI::UnlockManager_OnOpenGarageComplete(GarageVehicle* vehicle) {
   if (!unlockedUI) return;
+  BackStack::Push(this);
   if (vehicle)
     unlockedUI->ShowForVehicle(vehicle);
   else
     unlockedUI->Show();
 }
 
+bool GarageMainUI::OnBack() {
+  if (customising_) {
+    OnCustomiseModeBackButtonClick();
+    return true;
+  }
+  // The prizes are collected only once the back button shows (every card opened).
+  if (unlockedUI && unlockedUI->IsShown() && unlockedUI->backButton && unlockedUI->backButton->ActiveSelf()) {
+    OnUnlockBackButtonClicked();
+    return true;
+  }
+  return false;
+}
+
 void GarageMainUI::OnUnlockBackButtonClicked() {
+  BackStack::Remove(this);
   if (unlockedUI) unlockedUI->Hide();
   if (unlockManager) unlockManager->PlayCloseGarageTimeline();
 }

@@ -1,9 +1,11 @@
 // The garage's main screen: the shown vehicle's name and the main buttons (customise, drive, tasks,
 // unlock), the banking of what the last run brought home, the hand-overs to the repair screen, the
 // customise screen and the unlock sequence (popup, door, prizes) and back, and the drive into the
-// road. Touches on its canvas wait from the start of a fade-out to the end of a fade-in.
+// road. Touches on its canvas wait from the start of a fade-out to the end of a fade-in. The back key
+// works like the customise screen's and the prize screen's own back buttons.
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/BackStack.h"
 
 namespace Korvane {
 
@@ -26,7 +28,7 @@ class UnlockPopupUI;
 class UnlockedUI;
 class VehicleSelection;
 
-class GarageMainUI : public Component {
+class GarageMainUI : public Component, public BackHandler {
  public:
   GarageCamera* garageCamera = nullptr;
   Task* cashFromLevelTask = nullptr;
@@ -66,6 +68,8 @@ class GarageMainUI : public Component {
   bool TryUnlockGarageWithGold();
   void OnUnlockBackButtonClicked();
   bool Customising() const { return customising_; }
+  // The back key leaves the customise screen, and collects the prizes once the back button shows.
+  bool OnBack() override;
   // Starts the game scene through the loader, unless a load runs or the shown car is not owned.
   void LoadGameScene();
 

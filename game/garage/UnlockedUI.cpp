@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/garage/GarageVehicle.h"
 #include "game/garage/UnlockSlot.h"
@@ -39,6 +40,7 @@ void UnlockedUI::Show() {
   openedCounter = 3;
   reported_ = {};
   if (canvas) canvas->Show();
+  if (shade) shade->SetEnabled(true);
   if (backButton) backButton->SetActive(false);
   if (titleText) titleText->SetText(CLOSED_TITLE);
   if (vehicleNameText) vehicleNameText->Object().SetActive(false);
@@ -58,6 +60,7 @@ void UnlockedUI::Show() {
 
 void UnlockedUI::ShowForVehicle(const GarageVehicle* vehicle) {
   if (canvas) canvas->Show();
+  if (shade) shade->SetEnabled(false);
   if (backButton) backButton->SetActive(true);
   if (titleText) titleText->SetText(VEHICLE_TITLE);
   if (vehicleNameText) {

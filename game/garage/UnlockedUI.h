@@ -11,6 +11,7 @@ namespace Korvane {
 class Animator;
 class Canvas;
 class GarageVehicle;
+class Image;
 class Text;
 class UnlockSlot;
 
@@ -29,6 +30,8 @@ class UnlockedUI : public Component {
   // The headline ("TAP TO REVEAL", then "YOUR PRIZES", or "NEW CAR!") and the won car's name.
   Text* titleText = nullptr;
   Text* vehicleNameText = nullptr;
+  // Dims the garage behind the cards; a won car is shown in full light.
+  Image* shade = nullptr;
 
   UnlockSlot* UnlockSlot1() const { return slot1; }
   UnlockSlot* UnlockSlot2() const { return slot2; }

@@ -116,6 +116,16 @@ TEST_F(Customise, OpensOnThePaintJobZoomedInAndTheBackButtonReturnsAndSaves) {
   EXPECT_TRUE(main->Object().GetComponent<Canvas>()->IsShown());
   EXPECT_EQ(onFile(), other->CustomPart()->Id()) << "saved when the session closes";
   for (CustomiseAreaButton* b : ui->customiseAreaButtons) EXPECT_FALSE(b->Toggled()) << "areas cleared on closing";
+  // The back key leaves the screen the same way.
+  Tap(*main->customiseButton);
+  ASSERT_TRUE(ui->Enabled());
+  input->Key(KeyCode::Escape, true);
+  Frame();
+  input->Key(KeyCode::Escape, false);
+  Frame();
+  EXPECT_FALSE(ui->Enabled());
+  EXPECT_TRUE(main->Object().GetComponent<Canvas>()->IsShown());
+  EXPECT_FALSE(GameManager::IsPaused());
 }
 
 TEST_F(Customise, PagesShowOwnedItemsThenLocksThenStaticAndWrapBothWays) {

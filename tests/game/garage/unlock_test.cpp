@@ -185,11 +185,20 @@ TEST_F(Unlocks, TheBackButtonShowsOnlyOnceEachOfTheThreeCardsHasBeenRevealed) {
   Tap(*slots[1]);
   ASSERT_TRUE(FrameUntil([&] { return slots[1]->RevealCount() == 1; }, 120));
   EXPECT_FALSE(Prizes().backButton->ActiveSelf());
+  // The back key collects only once the back button shows.
+  auto back = [&] {
+    input->Key(KeyCode::Escape, true);
+    Frame();
+    input->Key(KeyCode::Escape, false);
+    Frame();
+  };
+  back();
+  EXPECT_TRUE(Prizes().IsShown());
   Tap(*slots[2]);
   ASSERT_TRUE(FrameUntil([&] { return slots[2]->RevealCount() == 1; }, 120));
   EXPECT_TRUE(Prizes().backButton->ActiveSelf());
 
-  Tap(*Prizes().backButton->GetComponent<Button>());
+  back();
   EXPECT_FALSE(Prizes().IsShown());
   EXPECT_TRUE(Manager().PlayingGarageTimeline()) << "the door closes";
   ASSERT_TRUE(FrameUntil([&] { return !Manager().PlayingGarageTimeline(); }));
