@@ -1,6 +1,7 @@
 // The garage: a frame with the turntable spinning under a finger (time and heap allocations per frame
-// once warm, headless renderer), and switching the shown car (resolving and drawing its skin, showing
-// its damage, swapping materials, starting its "Switch").
+// once warm, headless renderer), switching the shown car (resolving and drawing its skin, showing its
+// damage, swapping materials, starting its "Switch"), a frame of the customise screen with its static
+// moving, and frames of the door sequence.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,9 +22,13 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/garage/CustomiseAreaButton.h"
+#include "game/garage/CustomiseUI.h"
 #include "game/garage/GarageControls.h"
 #include "game/garage/GarageMainUI.h"
 #include "game/garage/GarageVehicle.h"
+#include "game/garage/Swatch.h"
+#include "game/garage/UnlockManager.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/savedata/VehicleStatus.h"
 #include "game/services/GameManager.h"
@@ -131,6 +136,61 @@ void BM_GarageSwitchCar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GarageSwitchCar)->Unit(benchmark::kMicrosecond);
+
+// A frame of the customise screen on the glass area: three target places and most of the grid show
+// moving static, the sort arrow and the highlights follow their targets.
+void BM_CustomiseFrame(benchmark::State& state) {
+  GarageWorld g;
+  if (!g.Open()) {
+    state.SkipWithError("the garage did not open");
+    return;
+  }
+  auto* main = g.world->FindObjectOfType<GarageMainUI>();
+  main->OnCustomiseButtonClick();
+  CustomiseUI* ui = main->customiseUI;
+  for (CustomiseAreaButton* b : ui->customiseAreaButtons)
+    if (b->Area() == CustomiseArea::Windows) b->Select();
+  ui->ToggleAssignSwatchSort();  // the arrow turns
+  int followers = 0;
+  for (Swatch* s : ui->assignSwatches) followers += s->FollowingNoise() ? 1 : 0;
+  for (int i = 0; i < 120; ++i) g.world->Frame(1.f / 60.f);  // warm
+  const long long before = AllocationCounter::Count();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    g.world->Frame(1.f / 60.f);
+    ++frames;
+  }
+  const long long allocs = AllocationCounter::Count() - before;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["static_places"] = followers;
+}
+BENCHMARK(BM_CustomiseFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of the garage door going down and up, again and again (the timeline, its signals and the
+// prize screen that follows).
+void BM_GarageDoorFrame(benchmark::State& state) {
+  GarageWorld g;
+  if (!g.Open()) {
+    state.SkipWithError("the garage did not open");
+    return;
+  }
+  auto* main = g.world->FindObjectOfType<GarageMainUI>();
+  UnlockManager* unlock = main->unlockManager;
+  auto frame = [&] {
+    if (!unlock->PlayingGarageTimeline()) unlock->PlayOpenGarageTimeline();
+    g.world->Frame(1.f / 60.f);
+  };
+  for (int i = 0; i < 400; ++i) frame();  // warm: two whole sequences
+  const long long before = AllocationCounter::Count();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  const long long allocs = AllocationCounter::Count() - before;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_GarageDoorFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Korvane

@@ -13,6 +13,7 @@ namespace Korvane {
 
 void UnlockPopupUI::OnCreate() { canvas = Object().GetComponent<Canvas>(); }
 
+// The prices are written once, when the popup is first enabled or shown.
 void UnlockPopupUI::OnEnable() { WriteCosts(); }
 
 void UnlockPopupUI::WriteCosts() {
@@ -39,12 +40,11 @@ void UnlockPopupUI::Hide() {
   BackStack::Remove(this);
 }
 
-}  // namespace Korvane
-
-namespace Korvane {
 bool UnlockPopupUI::OnBack() {
   Hide();
   return true;
 }
+
 void UnlockPopupUI::OnDisable() { BackStack::Remove(this); }
+
 }  // namespace Korvane
