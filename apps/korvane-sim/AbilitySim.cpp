@@ -67,8 +67,9 @@ class AbilitySim : public FrameSystem, public SimPart {
   ~AbilitySim() override { End(); }
 
   void Prescan(int argc, char** argv) override {
+    // The benchmark is a bot's drive too.
     for (int i = 1; i < argc; ++i)
-      if (std::strcmp(argv[i], "--bot") == 0) bot_ = true;
+      if (std::strcmp(argv[i], "--bot") == 0 || std::strcmp(argv[i], "--bench") == 0) bot_ = true;
   }
 
   bool Begin(World& world) override {

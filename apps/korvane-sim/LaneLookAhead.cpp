@@ -7,6 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "game/abilities/AbilityManager.h"
+#include "game/abilities/ForceField.h"
+#include "game/abilities/IForceFieldListener.h"
 #include "game/core/LayerMaskCache.h"
 #include "game/laneobjects/GhostColliders.h"
 #include "game/laneobjects/LaneBlock.h"
@@ -40,16 +44,19 @@ int LaneLookAhead::LaneOfX(float x) {
   return MainLanes::LaneAt(x, 0.45f);
 }
 
-LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vector3& from, float speed) {
+LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vector3& from, float speed,
+                                        float shieldSeconds) {
   View v;
   v.threatTime.fill(NONE);
   v.highTime.fill(NONE);
+  v.abilityTime.fill(NONE);
   const float closing = std::max(speed, MIN_SPEED);
   const float look = std::clamp(speed * LOOK_SECONDS, MIN_LOOK, MAX_LOOK);
   auto threat = [&v](int lane, float seconds, float harm) {
     v.cost[lane - 1] += harm * Weight(seconds);
     v.threatTime[lane - 1] = std::min(v.threatTime[lane - 1], seconds);
   };
+  auto knock = [&v](int lane, float seconds) { v.cost[lane - 1] -= SHIELD_GAIN * Weight(seconds); };
 
   // Vehicles: the first one along each lane at bonnet height, reached at the closing speed.
   const uint32_t vehicles = LayerMaskCache::VehicleMask();
@@ -61,7 +68,10 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
       continue;
     const float dz = std::max(hit.point.z - from.z, 0.f);
     const float theirs = hit.rigidBody ? hit.rigidBody->Velocity().z : 0.f;
-    threat(n, dz / std::max(speed - theirs, MIN_SPEED), CRASH_COST);
+    const float seconds = dz / std::max(speed - theirs, MIN_SPEED);
+    const SceneObject* root = hit.Root();
+    if (Shielded(seconds, shieldSeconds) && root && root->GetComponent<IForceFieldListener>()) knock(n, seconds);
+    else threat(n, seconds, CRASH_COST);
   }
 
   if (const Pool<LaneBlock>* blocks = modules.LaneBlockPool())
@@ -71,11 +81,17 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
       const float dz = p.z - from.z;
       const int lane = LaneOfX(p.x);
       if (lane == 0 || dz < -BEHIND || dz > look) continue;
-      const bool crash = b->CauseVehicleCrash() || dynamic_cast<const Stinger*>(b);
-      threat(lane, std::max(dz, 0.f) / closing, crash ? CRASH_COST : KNOCK_COST);
+      const bool stinger = dynamic_cast<const Stinger*>(b) != nullptr;
+      const float seconds = std::max(dz, 0.f) / closing;
+      // Under the field a stinger bursts no tyre, and any other block is knocked away.
+      if (Shielded(seconds, shieldSeconds)) {
+        if (!stinger) knock(lane, seconds);
+        continue;
+      }
+      threat(lane, seconds, b->CauseVehicleCrash() || stinger ? CRASH_COST : KNOCK_COST);
     }
 
-  auto gains = [&](const auto* pool, auto gainOf) {
+  auto gains = [&](const auto* pool, auto gainOf, bool ability) {
     if (!pool) return;
     for (const auto* p : *pool) {
       if (!p->IsActive() || p->PickedUp()) continue;
@@ -84,20 +100,25 @@ LaneLookAhead::View LaneLookAhead::Look(const ModuleManager& modules, const Vect
       const int lane = LaneOfX(at.x);
       if (lane == 0 || dz < 0 || dz > look) continue;
       const float seconds = dz / closing;
-      if (at.y - from.y > HIGH_PLACE) v.highTime[lane - 1] = std::min(v.highTime[lane - 1], seconds);
-      else v.cost[lane - 1] -= gainOf(p) * Weight(seconds);
+      if (at.y - from.y > HIGH_PLACE) {
+        v.highTime[lane - 1] = std::min(v.highTime[lane - 1], seconds);
+        continue;
+      }
+      v.cost[lane - 1] -= gainOf(p) * Weight(seconds);
+      if (ability) v.abilityTime[lane - 1] = std::min(v.abilityTime[lane - 1], seconds);
     }
   };
   gains(modules.ValuablePickupPool(), [](const ValuablePickup* p) {
     return p->Info() && p->Info()->PayType() == PayType::Gold ? GOLD_GAIN : CASH_GAIN;
-  });
-  gains(modules.AbilityPickupPool(), [](const AbilityPickup*) { return ABILITY_GAIN; });
+  }, false);
+  gains(modules.AbilityPickupPool(), [](const AbilityPickup*) { return ABILITY_GAIN; }, true);
   return v;
 }
 
 // Stay, or move one lane towards the cheapest road: a neighbour counts with half of any better lane
 // beyond it, so the bot works its way across. A block or vehicle in the way that no lane change
-// escapes is jumped; so is a valuable up in the air with nothing to land on.
+// escapes is jumped; so is a valuable up in the air with nothing to land on, unless the jump would
+// sail over an ability pickup on the road.
 LaneMove LaneLookAhead::Choose(const View& view, int lane) {
   if (lane < 1 || lane > LANES) return LaneMove::Stay;
   const auto& c = view.cost;
@@ -114,16 +135,22 @@ LaneMove LaneLookAhead::Choose(const View& view, int lane) {
   if (left < stay && left <= right) return LaneMove::Left;
   if (right < stay) return LaneMove::Right;
   const float high = view.highTime[lane - 1];
-  if (high >= JUMP_FROM + 0.1f && high <= JUMP_TO + 0.1f && threat > 1.2f) return LaneMove::Jump;
+  if (high >= JUMP_FROM + 0.1f && high <= JUMP_TO + 0.1f && threat > 1.2f && view.abilityTime[lane - 1] > high + AIR_TIME)
+    return LaneMove::Jump;
   return LaneMove::Stay;
 }
 
 LaneMove LaneLookAhead::Choose(const PlayerVehicle& car, const ModuleManager& modules) {
   if (car.Crashed() || car.IsTurningOrJumping() || !car.Lane()) return LaneMove::Stay;
-  View view = Look(modules, car.Object().Position(), car.Speed());
+  float shield = 0;
+  if (const auto* abilities = modules.Object().GetComponent<AbilityManager>())
+    if (const auto* field = dynamic_cast<const ForceField*>(abilities->Target()); field && field->Running())
+      shield = field->UseTime();
+  View view = Look(modules, car.Object().Position(), car.Speed(), shield);
   // Where the road's vehicles will be when the car gets to them, crossing traffic included.
   if (const auto* vehicles = modules.Object().GetComponent<Management::VehicleManager>())
-    TrafficLookAhead::AddTo(view, TrafficLookAhead::Look(*vehicles, car.Object().Position(), car.Speed(), LOOK_SECONDS));
+    TrafficLookAhead::AddTo(view,
+                            TrafficLookAhead::Look(*vehicles, car.Object().Position(), car.Speed(), LOOK_SECONDS, shield));
   return Choose(view, car.Lane()->Number());
 }
 

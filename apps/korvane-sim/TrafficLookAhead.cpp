@@ -25,7 +25,8 @@ float Weight(float seconds) {
 float LaneX(int number) { return MainLanes::X(number); }
 
 template <class T>
-void Scan(const Pool<T>* pool, const Vector3& from, float speed, float horizon, TrafficLookAhead::Meeting& m) {
+void Scan(const Pool<T>* pool, const Vector3& from, float speed, float horizon, float shieldSeconds,
+          TrafficLookAhead::Meeting& m) {
   if (!pool) return;
   for (const T* v : *pool) {
     if (!v->IsActive()) continue;
@@ -34,8 +35,10 @@ void Scan(const Pool<T>* pool, const Vector3& from, float speed, float horizon, 
     float seconds = 0;
     std::array<bool, TrafficLookAhead::LANES> lanes{};
     if (!TrafficLookAhead::Meet(*v, stopped, from, speed, horizon, seconds, lanes)) continue;
+    const bool knocked = !std::is_same_v<T, Train> && LaneLookAhead::Shielded(seconds, shieldSeconds);
+    auto& into = knocked ? m.knocks : m.seconds;
     for (size_t l = 0; l < lanes.size(); ++l)
-      if (lanes[l]) m.seconds[l] = std::min(m.seconds[l], seconds);
+      if (lanes[l]) into[l] = std::min(into[l], seconds);
   }
 }
 
@@ -83,17 +86,19 @@ bool TrafficLookAhead::Meet(const Vehicle& vehicle, bool stopped, const Vector3&
 }
 
 TrafficLookAhead::Meeting TrafficLookAhead::Look(const Management::VehicleManager& vehicles, const Vector3& from,
-                                                 float speed, float horizon) {
+                                                 float speed, float horizon, float shieldSeconds) {
   Meeting m;
   m.seconds.fill(LaneLookAhead::NONE);
-  Scan(vehicles.TrafficPool(), from, speed, horizon, m);
-  Scan(vehicles.ChasePool(), from, speed, horizon, m);
-  Scan(vehicles.TrainPool(), from, speed, horizon, m);
+  m.knocks.fill(LaneLookAhead::NONE);
+  Scan(vehicles.TrafficPool(), from, speed, horizon, shieldSeconds, m);
+  Scan(vehicles.ChasePool(), from, speed, horizon, shieldSeconds, m);
+  Scan(vehicles.TrainPool(), from, speed, horizon, shieldSeconds, m);
   return m;
 }
 
 void TrafficLookAhead::AddTo(LaneLookAhead::View& view, const Meeting& meeting) {
   for (size_t l = 0; l < meeting.seconds.size(); ++l) {
+    if (const float k = meeting.knocks[l]; k < LaneLookAhead::NONE) view.cost[l] -= LaneLookAhead::SHIELD_GAIN * Weight(k);
     const float t = meeting.seconds[l];
     if (t >= LaneLookAhead::NONE) continue;
     view.threatTime[l] = std::min(view.threatTime[l], t);

@@ -26,11 +26,15 @@ void AbilityManager::OnDestroy() {
 void AbilityManager::Initialize(Level* level) {
   if (!level || !level->CanSpawnAbilities()) return;
   AbilityLayers::Apply();
+  // Each is mounted on the car once before it is parked, so the car's mount points have room for it
+  // and the first pickup of the run allocates nothing.
+  PlayerVehicle* car = GetWorld().FindObjectOfType<PlayerVehicle>();
   for (const Template* tpl : level->ExtractAllPlayerAbilityTemplates()) {
     SceneObject* copy = tpl ? GetWorld().Instantiate(*tpl) : nullptr;
     Ability* ability = copy ? copy->GetComponent<Ability>() : nullptr;
     if (!ability) continue;
     abilities.push_back(ability);
+    if (car && ability->PickupInfo()) copy->SetParent(GetTransformFromSpawnPoint(car, ability->PickupInfo()->SpawnPoint()), false);
     ability->HideAbility();
   }
 }

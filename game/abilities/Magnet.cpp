@@ -15,24 +15,32 @@
 
 namespace Korvane {
 
-void Magnet::OnEnable() { FindScene(); }
+// The lists are sized here, before the run, so that neither the first pickup nor a relisting allocates.
+void Magnet::OnEnable() {
+  FindScene();
+  if (Pool<ValuablePickup>* pool = TargetPool()) Reserve(*pool);
+}
 
 void Magnet::FindScene() {
   if (!moduleManager) moduleManager = GetWorld().FindObjectOfType<ModuleManager>();
   if (!playerVehicle) playerVehicle = GetWorld().FindObjectOfType<PlayerVehicle>();
 }
 
+Pool<ValuablePickup>* Magnet::TargetPool() const {
+  return valuablePool ? valuablePool : moduleManager ? moduleManager->ValuablePickupPool() : nullptr;
+}
+
+void Magnet::Reserve(const Pool<ValuablePickup>& pool) {
+  if (activeValuables.capacity() >= static_cast<size_t>(pool.PoolObjectCount)) return;
+  activeValuables.reserve(static_cast<size_t>(pool.PoolObjectCount));
+  pulled.reserve(static_cast<size_t>(pool.PoolObjectCount));
+}
+
 void Magnet::UpdateAbilityTargets() {
   activeValuables.clear();
-  Pool<ValuablePickup>* pool = valuablePool    ? valuablePool
-                               : moduleManager ? moduleManager->ValuablePickupPool()
-                                               : nullptr;
+  Pool<ValuablePickup>* pool = TargetPool();
   if (!pool) return;
-  // Sized once to the pool, so relisting never allocates.
-  if (activeValuables.capacity() < static_cast<size_t>(pool->PoolObjectCount)) {
-    activeValuables.reserve(static_cast<size_t>(pool->PoolObjectCount));
-    pulled.reserve(static_cast<size_t>(pool->PoolObjectCount));
-  }
+  Reserve(*pool);
   for (int i = 0; i < pool->PoolObjectCount; ++i)
     if (ValuablePickup* v = (*pool)[i]; v && v->IsActive()) activeValuables.push_back(v);
 }

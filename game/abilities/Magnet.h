@@ -43,6 +43,8 @@ class Magnet : public Ability {
 
  private:
   void FindScene();
+  Pool<ValuablePickup>* TargetPool() const;
+  void Reserve(const Pool<ValuablePickup>& pool);
   // One frame's pull; true while something is in reach.
   bool Pull(float dt);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -33,9 +34,12 @@ void ObstacleSpawner::OnStart() {
     if (!box) continue;
     box->SetIgnoreColliders(carrierColliders);
     copy->SetPosition(PARK_POSITION);
-    copy->SetActive(false);
     obstaclePool.push_back(box);
   }
+  // The physics world takes the boxes in once now, before any step can meet them, so the first drop
+  // does not build their bodies in the middle of a run.
+  if (PhysicsWorld* physics = PhysicsWorld::Of(GetWorld())) physics->SyncPending();
+  for (Obstacle* box : obstaclePool) box->Object().SetActive(false);
 }
 
 void ObstacleSpawner::OnDestroy() {
