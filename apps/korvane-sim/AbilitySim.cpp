@@ -34,9 +34,10 @@
 namespace Korvane::Sim {
 namespace {
 
-constexpr float TAP_MIN_AHEAD = 12.f, TAP_MAX_AHEAD = 90.f;  // traffic worth a rocket
+constexpr float TAP_MIN_AHEAD = 12.f, TAP_MAX_AHEAD = 70.f;  // traffic worth a rocket, near enough to see it burst
 constexpr int TAP_GAP_FRAMES = 20;
-constexpr float SHOT_HIT_AHEAD = 70.f;
+constexpr float SHOT_HIT_NEAR = 8.f, SHOT_HIT_FAR = 40.f;  // ahead of the car: in the frame and big
+constexpr int SHOT_HIT_FRAMES = 5;  // after the hit: the fireball swelling, the flash still on
 constexpr int TAP_FINGER = 1;  // apart from the swipes' finger
 constexpr int KINDS = 3;
 constexpr const char* KIND_NAMES[KINDS] = {"ForceField", "Magnet", "Rocket"};
@@ -79,7 +80,8 @@ class AbilitySim : public FrameSystem, public SimPart {
       ++rocketHits_;
       // Near enough for the blast to read on the screen.
       const PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
-      if (car && at.z - car->Object().Position().z < SHOT_HIT_AHEAD) lastRocketHitFrame_ = Time::FrameCount();
+      const float ahead = car ? at.z - car->Object().Position().z : -1.f;
+      if (ahead > SHOT_HIT_NEAR && ahead < SHOT_HIT_FAR) lastRocketHitFrame_ = Time::FrameCount();
     });
     barrierToken_ = ForceField::OnBarrierHitEvent().Add([this](bool first) {
       if (first) ++forceFieldHits_;
@@ -236,7 +238,7 @@ class AbilitySim : public FrameSystem, public SimPart {
               if (p && p->IsActive() && p->FlightTime() > 0.2f && p->FlightTime() < 0.45f) return true;
         return false;
       case Shot::RocketHit:
-        return lastRocketHitFrame_ >= 0 && Time::FrameCount() - lastRocketHitFrame_ == 6;
+        return lastRocketHitFrame_ >= 0 && Time::FrameCount() - lastRocketHitFrame_ == SHOT_HIT_FRAMES;
       case Shot::Boxes: {
         std::vector<ObstacleSpawner*> spawners;
         world_->FindObjectsOfType(spawners, true);

@@ -45,15 +45,17 @@ inline constexpr Color LAUNCHER_DARK = Color::Hex(0x2B2F36);
 inline constexpr Color ROCKET_WHITE = Color::Hex(0xF4F1EA);
 inline constexpr Color WOOD = Color::Hex(0xC98B4A);
 inline constexpr Color WOOD_DARK = Color::Hex(0x8A5A2B);
-inline constexpr Color SHIELD = Color(FORCE_FIELD.r, FORCE_FIELD.g, FORCE_FIELD.b, 0.55f);
-inline constexpr Color SHIELD_HIT = Color(1.f, 0.16f, 0.2f, 0.8f);
+inline constexpr Color SHIELD = Color(FORCE_FIELD.r, FORCE_FIELD.g, FORCE_FIELD.b, 0.75f);
+inline constexpr Color SHIELD_HIT = Color(1.f, 0.12f, 0.16f, 0.95f);
 
-// The shield's surface: brightest where it turns away from the eye, with faint bands rising over it.
+// The shield's surface: a thin cyan tint over the car, thickening to a bright rim where the bubble
+// turns away from the eye (nearly white at the very edge), with faint bands rising over it. Alpha
+// blended, so it reads over the pale road as well as over the dark car.
 void RegisterShieldShader() {
   ShaderDesc d;
   d.name = "Abilities/Shield";
   d.kind = ShaderKind::World;
-  d.blend = BlendMode::Additive;
+  d.blend = BlendMode::Alpha;
   d.queue = RenderQueue::Transparent;
   d.zWrite = false;
   d.cull = CullMode::Off;
@@ -63,9 +65,11 @@ void main() {
   vec3 toEye = normalize(k_CameraPos - v_WorldPos);
   float facing = abs(dot(normalize(v_Normal), toEye));
   float rim = 1.0 - facing;
-  float bands = 0.5 + 0.5 * sin(v_WorldPos.y * 7.0 - k_Time * 5.0);
-  float a = _Color.a * (0.12 + 0.88 * rim * rim * rim + 0.1 * bands) * (1.0 - v_Fog);
-  k_FragColor = vec4(_Color.rgb * a, a);
+  float fresnel = rim * rim;
+  float bands = 0.5 + 0.5 * sin(v_WorldPos.y * 9.0 - k_Time * 6.0);
+  float a = _Color.a * (0.28 + 0.72 * fresnel + 0.12 * bands);
+  vec3 c = mix(_Color.rgb, vec3(1.0), 0.6 * fresnel * fresnel);
+  k_FragColor = vec4(c, clamp(a, 0.0, 1.0) * (1.0 - v_Fog));
 }
 )";
   d.defaults = {{"_Color", Vector4(1, 1, 1, 1)}};
@@ -190,14 +194,14 @@ MeshPtr PlankMesh() {
 
 struct Assets {
   MeshPtr shield, magnet, launcher, projectile, crate, plank;
-  MaterialPtr shieldMaterial, world, flame, glow;
+  MaterialPtr shieldMaterial, world, flame, glow, fire;
 };
 
 const Assets& Get() {
   static const Assets a = [] {
     RegisterShieldShader();
     Assets s;
-    s.shield = Ellipsoid("ForceFieldBubble", Vector3(1.65f, 1.35f, 3.05f), 16, 32);
+    s.shield = Ellipsoid("ForceFieldBubble", Vector3(1.75f, 1.45f, 3.1f), 16, 32);
     s.magnet = MagnetMesh();
     s.launcher = LauncherMesh();
     s.projectile = ProjectileMesh();
@@ -207,6 +211,7 @@ const Assets& Get() {
     s.world = Material::Create("Standard", "AbilityParts");
     s.flame = Material::Create("Particles/Additive", "RocketFlame");
     s.glow = Material::Create("Particles/Additive", "AbilityGlow");
+    s.fire = Material::Create("Particles/Alpha", "RocketFireball");
     return s;
   }();
   return a;
@@ -391,6 +396,67 @@ ParticleSystem* Trail(SceneObject& root) {
   return p;
 }
 
+// The blast where a rocket strikes, about a car in size: a white flash, a fireball that swells from
+// yellow through orange to red, and hot sparks thrown wide. It plays in the world, so the rocket can
+// be parked and launched again while it burns out; the run loop adds the smoke, debris and scorch.
+ParticleSystem* Blast(SceneObject& root) {
+  const Assets& a = Get();
+  auto burst = [&](SceneObject& o, int count, float duration, const MaterialPtr& material) {
+    auto* p = AddParticles(o, material);
+    p->looping = false;
+    p->duration = duration;
+    p->rateOverTime = 0;
+    p->bursts[0] = ParticleBurst{0.f, count};
+    p->burstCount = 1;
+    p->maxParticles = count;
+    p->shape = EmitShape::Sphere;
+    p->simulationSpace = SimulationSpace::World;
+    return p;
+  };
+  SceneObject* o = Child(root, "Blast", Vector3(0));
+  // Alpha blended, so its orange holds over the pale road and the haze; the flash adds light.
+  ParticleSystem* fireball = burst(*o, 24, 1.f, a.fire);
+  fireball->shapeRadius = 1.2f;
+  fireball->startLifetime = MinMax(0.55f, 0.95f);
+  fireball->startSpeed = MinMax(2.f, 6.f);
+  fireball->startSize = MinMax(3.f, 4.6f);
+  fireball->startRotation = MinMax(0.f, 360.f);
+  fireball->sizeOverLifetime = Vector2(0.9f, 2.2f);
+  fireball->startColor = Color(1.f, 0.86f, 0.35f, 1.f);
+  fireball->startColor2 = Color(1.f, 0.5f, 0.08f, 1.f);
+  fireball->drag = 3.f;
+  fireball->gravityModifier = -0.25f;
+  fireball->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
+  fireball->colorOverLifetime.Add(0.35f, Color(1.f, 0.65f, 0.35f, 0.95f));
+  fireball->colorOverLifetime.Add(0.7f, Color(0.75f, 0.25f, 0.1f, 0.7f));
+  fireball->colorOverLifetime.Add(1.f, Color(0.25f, 0.2f, 0.2f, 0.f));
+
+  SceneObject* flashObj = Child(*o, "Flash", Vector3(0, 0.6f, 0));
+  ParticleSystem* flash = burst(*flashObj, 2, 0.3f, a.flame);
+  flash->startLifetime = MinMax(0.2f, 0.26f);
+  flash->startSpeed = 0.f;
+  flash->startSize = MinMax(7.f, 8.f);
+  flash->sizeOverLifetime = Vector2(0.7f, 1.3f);
+  flash->startColor = Color(1.f, 0.8f, 0.45f, 0.8f);
+  flash->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
+  flash->colorOverLifetime.Add(1.f, Color(1.f, 0.7f, 0.3f, 0.f));
+
+  SceneObject* sparksObj = Child(*o, "Sparks", Vector3(0));
+  ParticleSystem* sparks = burst(*sparksObj, 28, 1.f, a.flame);
+  sparks->shapeRadius = 0.4f;
+  sparks->startLifetime = MinMax(0.4f, 0.9f);
+  sparks->startSpeed = MinMax(10.f, 22.f);
+  sparks->startSize = MinMax(0.25f, 0.5f);
+  sparks->startColor = Color(1.f, 0.9f, 0.45f, 1.f);
+  sparks->startColor2 = ROCKET;
+  sparks->gravityModifier = 1.5f;
+  sparks->drag = 1.f;
+  sparks->colorOverLifetime.Add(0.f, Color(1, 1, 1, 1));
+  sparks->colorOverLifetime.Add(0.6f, Color(1, 1, 1, 0.9f));
+  sparks->colorOverLifetime.Add(1.f, Color(1.f, 0.4f, 0.1f, 0.f));
+  return fireball;  // the flash and sparks play as its children
+}
+
 void BuildProjectile(SceneObject& root) {
   const Assets& a = Get();
   root.SetLayer(LayerMaskCache::ProjectileLayer() >= 0 ? LayerMaskCache::ProjectileLayer() : 0);
@@ -405,6 +471,7 @@ void BuildProjectile(SceneObject& root) {
   AddSource(root, 8.f, 160.f);
   auto* projectile = root.AddComponent<RocketProjectile>();
   projectile->fireParticles = Trail(root);
+  projectile->blastParticles = Blast(root);
   projectile->fireSounds = AbilitySounds::Find(AbilitySounds::ROCKET_LAUNCH);
   projectile->explosionSounds = AbilitySounds::Find(AbilitySounds::ROCKET_EXPLOSION);
 }

@@ -102,6 +102,10 @@ void RocketProjectile::OnTriggerEnter(Collider& other) {
   if (!isActive || other.IsTrigger()) return;
   const Vector3 position = rigidbody ? rigidbody->Position() : Object().Position();
   Despawn(true);
+  if (blastParticles) {
+    blastParticles->Object().SetPosition(position);
+    blastParticles->Play();
+  }
   IRocketListener* listener = other.Object().GetComponent<IRocketListener>();
   if (!listener) listener = other.Object().Root()->GetComponent<IRocketListener>();
   if (listener) listener->OnRocketHit(position);

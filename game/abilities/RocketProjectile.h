@@ -31,7 +31,8 @@ class RocketProjectile : public Component {
   float groundDistanceTarget = 5;  // height above the floor at which it levels out
   float maxSpeed = 100;
   float acceleration = 5;                   // m/s added per physics step
-  ParticleSystem* fireParticles = nullptr;  // the launch flame and the trail
+  ParticleSystem* fireParticles = nullptr;   // the launch flame and the trail
+  ParticleSystem* blastParticles = nullptr;  // the blast, played where the rocket strikes
   const SoundGroup* fireSounds = nullptr;
   const SoundGroup* explosionSounds = nullptr;
 
