@@ -3,6 +3,7 @@
 // protection, its own body and its hits; the magnet's pull and the valuables it leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../laneobjects/LaneTestKit.h"
@@ -237,6 +238,31 @@ TEST_F(Shield, ItsOwnBodyMeetsNeitherFloorNorPickupsNorTheCarAndKnocksABlockOutO
   Seconds(field->changeDuration + 0.05f);
   EXPECT_FALSE(field->HitFlash());
   EXPECT_EQ(field->CurrentColor(), field->color);
+}
+
+// Driving into blocks at speed: the shield, carried along by the car, meets a light block and a
+// concrete one before the car's own body does, and knocks each out once.
+TEST_F(Shield, ADrivingCarKnocksOutTheBlocksInItsLaneBeforeItsOwnBodyMeetsThem) {
+  auto* carContacts = player->Object().AddComponent<LaneTest::StrikerProbe>();
+  auto tpl = [](const char* name, void (*build)(SceneObject&)) {
+    const Template* t = TemplateRegistry::Find(name);
+    return t ? t : TemplateRegistry::Register(name, build);
+  };
+  auto* light = world->Instantiate(*tpl("AbilityTest.Block", LaneTest::BuildBlock))->GetComponent<LaneBlock>();
+  auto* concrete =
+      world->Instantiate(*tpl("AbilityTest.StaticBlock", LaneTest::BuildStaticBlock))->GetComponent<LaneBlock>();
+  light->Object().SetPosition(Vector3(0, 0, 20));
+  concrete->Object().SetPosition(Vector3(0, 0, 45));
+  Start();
+  constexpr float SPEED = 40.f;
+  while (player->Object().Position().z < 60.f) {
+    player->Object().SetPosition(player->Object().Position() + Vector3(0, 0, SPEED * AbilityTest::FRAME));
+    Frame();
+  }
+  EXPECT_EQ(std::count(hits.begin(), hits.end(), true), 2) << "one first hit for each block";
+  EXPECT_TRUE(light->Ghost()->Ghosted());
+  EXPECT_FALSE(concrete->Ghost()->colliders.front()->Enabled()) << "the concrete block is rubble";
+  EXPECT_EQ(carContacts->contacts, 0) << "the car itself never touched a block";
 }
 
 // ---- magnet ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AbilityTestKit.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/abilities/Ability.h"
@@ -129,6 +130,12 @@ TEST_F(Abilities, MadeAtTheStartParkedAndNoneForALevelWithoutAbilities) {
   EXPECT_TRUE(Parked(shield));
   EXPECT_TRUE(Parked(launcher));
   EXPECT_FALSE(shield->IsReady());
+  // The car's mount points already hold room for them: the first pickups of a run allocate nothing.
+  const long long allocations = AllocationCounter::Count();
+  Pick(LAUNCHER);
+  Pick(SHIELD);
+  EXPECT_EQ(AllocationCounter::Count() - allocations, 0);
+  EXPECT_EQ(shield->Object().Parent(), AbilityManager::GetTransformFromSpawnPoint(player, PickupSpawnPoint::Centre));
   Level none;
   none.Initialize();
   auto* other = world->CreateObject("Other")->AddComponent<AbilityManager>();

@@ -8,6 +8,7 @@
 
 #include "LaneTestKit.h"
 #include "content/abilities/AbilityTemplates.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/render/Camera.h"
 #include "game/core/TemplateRegistry.h"
 #include "game/laneobjects/Obstacle.h"
@@ -76,7 +77,10 @@ class Carriers : public LaneWorld {
 
 TEST_F(Carriers, ACruisingCarrierDropsABoxAtItsRateWhileItHasOneFreeAndTheBoxesNeverTouchIt) {
   SpawnCarrier(lanes[2], Flow::Positive);
+  Frame();
+  const long long allocations = AllocationCounter::Count();
   Seconds(2.05f);
+  EXPECT_EQ(AllocationCounter::Count() - allocations, 0) << "the boxes' bodies were built when the spawner started";
   EXPECT_EQ(spawner->DropCount(), 3) << "the fourth finds all three boxes out and is skipped";
   EXPECT_EQ(BoxesOut(), 3);
   EXPECT_EQ(carrier->Crashed(), false);
