@@ -15,21 +15,21 @@ class Event {
 
   // Returns a token for Remove(int).
   int Add(Handler handler) {
-    auto e = std::make_unique<Entry>();
-    e->fn = std::move(handler);
-    e->id = ++nextId_;
-    entries_.push_back(std::move(e));
-    return nextId_;
+    Entry& e = NewEntry();
+    e.fn = std::move(handler);
+    return e.id;
   }
-  // Member handlers are identified by object and method, so Remove(this, &T::M) finds them.
+  // Member handlers are identified by object and method, so Remove(this, &T::M) finds them. They are
+  // called through a plain function pointer: adding one to a list that had as many before allocates
+  // nothing, so a handler added in the frame loop (a wheel's sparks, say) costs no heap.
   template <class T>
   int Add(T* obj, void (T::*method)(Args...)) {
-    int id = Add([obj, method](Args... a) { (obj->*method)(a...); });
-    Entry& e = *entries_.back();
+    Entry& e = NewEntry();
     e.obj = obj;
     static_assert(sizeof(method) <= sizeof(e.method));
     std::memcpy(e.method, &method, sizeof(method));
-    return id;
+    e.invoke = &CallMember<T>;
+    return e.id;
   }
   void Remove(int id) {
     for (auto& e : entries_)
@@ -62,7 +62,11 @@ class Event {
     for (size_t i = 0; i < n; ++i) {
       // Entries live behind stable pointers, so the list may grow during this call.
       Entry* e = entries_[i].get();
-      if (e->alive) e->fn(args...);
+      if (!e->alive) continue;
+      if (e->invoke)
+        e->invoke(*e, args...);
+      else
+        e->fn(args...);
     }
     if (--depth_ == 0 && dead_ > 0) Compact();
   }
@@ -71,6 +75,7 @@ class Event {
  private:
   struct Entry {
     Handler fn;
+    void (*invoke)(Entry&, Args...) = nullptr;  // set for member handlers instead of fn
     const void* obj = nullptr;
     alignas(8) char method[16] = {};
     int id = 0;
@@ -82,11 +87,38 @@ class Event {
     ++dead_;
     if (depth_ == 0) Compact();
   }
+  template <class T>
+  static void CallMember(Entry& e, Args... args) {
+    void (T::*method)(Args...);
+    std::memcpy(&method, e.method, sizeof(method));
+    (static_cast<T*>(const_cast<void*>(e.obj))->*method)(args...);
+  }
+  // Removed entries are kept for the next Add (their handler released at once), so a list that
+  // only comes back to a size it had before allocates nothing.
+  Entry& NewEntry() {
+    std::unique_ptr<Entry> e;
+    if (spare_.empty()) {
+      e = std::make_unique<Entry>();
+    } else {
+      e = std::move(spare_.back());
+      spare_.pop_back();
+      *e = Entry{};
+    }
+    e->id = ++nextId_;
+    entries_.push_back(std::move(e));
+    return *entries_.back();
+  }
   void Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+    for (auto& e : entries_)
+      if (!e->alive) {
+        e->fn = nullptr;
+        spare_.push_back(std::move(e));
+      }
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e; });
     dead_ = 0;
   }
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spare_;
   int nextId_ = 0;
   int depth_ = 0;
   int dead_ = 0;

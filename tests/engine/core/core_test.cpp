@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Color.h"
@@ -141,6 +142,28 @@ TEST(Event, MemberHandlersAreRemovedByObjectAndMethod) {
   EXPECT_EQ(x.got, -5);
   EXPECT_EQ(y.got, 5);
   EXPECT_EQ(ev.Count(), 2);
+}
+
+// A handler that comes and goes in the frame loop (a wheel's sparks) must not cost the heap each time;
+// a removed handler's captures are let go at once all the same.
+TEST(Event, AddingBackAfterARemoveAllocatesNothingAndARemovedHandlerLetsGoOfItsCaptures) {
+  Event<int> ev;
+  Listener x;
+  auto held = std::make_shared<int>(7);
+  int token = ev.Add([held](int) {});
+  ev.Remove(token);
+  EXPECT_EQ(held.use_count(), 1);
+  const int first = ev.Add(&x, &Listener::On);
+  ev.Remove(first);
+  const long long before = AllocationCounter::Count();
+  for (int i = 0; i < 3; ++i) {
+    token = ev.Add(&x, &Listener::On);
+    ev.Raise(2);
+    ev.Remove(token);
+  }
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
+  EXPECT_EQ(x.got, 6);
+  EXPECT_EQ(ev.Count(), 0);
 }
 
 TEST(Format, NumbersAsThePlayerSeesThem) {
