@@ -29,7 +29,9 @@
 #include "game/laneobjects/Obstacle.h"
 #include "game/laneobjects/ObstacleSpawner.h"
 #include "game/laneobjects/PickupInfo.h"
+#include "game/laneobjects/Pickup.h"
 #include "game/vehicles/PlayerVehicle.h"
+#include "game/vehicles/TrafficVehicle.h"
 
 namespace Korvane::Sim {
 namespace {
@@ -38,6 +40,9 @@ constexpr float TAP_MIN_AHEAD = 12.f, TAP_MAX_AHEAD = 70.f;  // traffic worth a 
 constexpr int TAP_GAP_FRAMES = 20;
 constexpr float SHOT_HIT_NEAR = 8.f, SHOT_HIT_FAR = 40.f;  // ahead of the car: in the frame and big
 constexpr int SHOT_HIT_FRAMES = 5;  // after the hit: the fireball swelling, the flash still on
+constexpr float SHOT_PULL_NEAR = 4.f;  // a valuable nearer than this is as good as collected
+constexpr float SHOT_TRUCK_NEAR = 20.f, SHOT_TRUCK_FAR = 70.f;  // room for a box before the car
+constexpr int SHOT_BREAK_FRAMES = 6;  // after a box breaks: its planks in the air
 constexpr int TAP_FINGER = 1;  // apart from the swipes' finger
 constexpr int KINDS = 3;
 constexpr const char* KIND_NAMES[KINDS] = {"ForceField", "Magnet", "Rocket"};
@@ -53,7 +58,7 @@ int KindOf(const Ability* a) {
 
 class AbilitySim : public FrameSystem, public SimPart {
  public:
-  enum class Shot { None, ForceField, Magnet, Rocket, RocketHit, Boxes };
+  enum class Shot { None, ForceField, Magnet, Rocket, RocketHit, Boxes, BoxBreak };
 
   explicit AbilitySim(SimRegistry& registry) {
     auto moment = [&](const char* name, Shot shot) {
@@ -64,6 +69,7 @@ class AbilitySim : public FrameSystem, public SimPart {
     moment("rocket", Shot::Rocket);
     moment("rocket-hit", Shot::RocketHit);
     moment("boxes", Shot::Boxes);
+    moment("box-break", Shot::BoxBreak);
   }
   ~AbilitySim() override { End(); }
 
@@ -86,7 +92,13 @@ class AbilitySim : public FrameSystem, public SimPart {
     barrierToken_ = ForceField::OnBarrierHitEvent().Add([this](bool first) {
       if (first) ++forceFieldHits_;
     });
-    boxToken_ = Obstacle::OnDropObstacleHitVehicle().Add([this](bool, Obstacle*) { ++boxesHit_; });
+    boxToken_ = Obstacle::OnDropObstacleHitVehicle().Add([this](bool, Obstacle* box) {
+      ++boxesHit_;
+      // Just ahead of the car, where the planks fly into view.
+      const PlayerVehicle* car = manager_ ? manager_->Player() : nullptr;
+      const float ahead = car && box ? box->Object().Position().z - car->Object().Position().z : -10.f;
+      if (ahead > 0.f && ahead < SHOT_HIT_FAR) lastBreakFrame_ = Time::FrameCount();
+    });
     world.CreateObject("AbilitySim")->AddComponent<Host>()->sim = this;
     return true;
   }
@@ -228,8 +240,17 @@ class AbilitySim : public FrameSystem, public SimPart {
         return field && field->Running() && field->HitFlash();
       }
       case Shot::Magnet: {
+        // Valuables on their way in: within the pull's reach, but still well clear of the car.
         const auto* magnet = dynamic_cast<const Magnet*>(target);
-        return magnet && magnet->Running() && magnet->PullCount() >= 3 && magnet->UseTime() > 0;
+        if (!magnet || !magnet->Running() || magnet->UseTime() <= 0) return false;
+        const Vector3 at = car->Object().Position();
+        int streaming = 0;
+        for (const ValuablePickup* v : magnet->ActiveValuables()) {
+          if (!v->IsActive() || v->PickedUp()) continue;
+          const float d = Math::Distance(v->Object().Position(), at);
+          if (d > SHOT_PULL_NEAR && d < magnet->radius) ++streaming;
+        }
+        return streaming >= 2;
       }
       case Shot::Rocket:
         for (const Ability* a : abilities_->Abilities())
@@ -243,16 +264,23 @@ class AbilitySim : public FrameSystem, public SimPart {
         std::vector<ObstacleSpawner*> spawners;
         world_->FindObjectsOfType(spawners, true);
         const float z = car->Object().Position().z;
+        // The truck well ahead and a box of its load on the road between it and the car.
         for (const ObstacleSpawner* s : spawners) {
-          int ahead = 0;
+          const TrafficVehicle* truck = s->vehicleParent;
+          if (!truck || !truck->Object().ActiveInHierarchy()) continue;
+          const float truckZ = truck->Object().Position().z;
+          if (truckZ - z < SHOT_TRUCK_NEAR || truckZ - z > SHOT_TRUCK_FAR) continue;
+          int between = 0;
           for (const Obstacle* b : s->ObstaclePool()) {
-            const float dz = b->Object().Position().z - z;
-            if (b->Object().ActiveSelf() && dz > 8.f && dz < 110.f) ++ahead;
+            const float bz = b->Object().Position().z;
+            if (b->Object().ActiveSelf() && bz > z + 6.f && bz < truckZ - 4.f) ++between;
           }
-          if (ahead >= 2) return true;
+          if (between >= 1) return true;
         }
         return false;
       }
+      case Shot::BoxBreak:
+        return lastBreakFrame_ >= 0 && Time::FrameCount() - lastBreakFrame_ == SHOT_BREAK_FRAMES;
       case Shot::None:
         break;
     }
@@ -267,7 +295,7 @@ class AbilitySim : public FrameSystem, public SimPart {
   std::array<bool, 8> wasRunning_{};
   std::array<int, KINDS> used_{};
   int rocketHits_ = 0, forceFieldHits_ = 0, boxesHit_ = 0, finishedPulls_ = 0, boxesDropped_ = 0;
-  int64_t lastRocketHitFrame_ = -1;
+  int64_t lastRocketHitFrame_ = -1, lastBreakFrame_ = -1;
   int rocketToken_ = 0, barrierToken_ = 0, boxToken_ = 0;
   bool tapDown_ = false;
   Vector2 tapAt_{0};

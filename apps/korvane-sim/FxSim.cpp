@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content/abilities/AbilitySounds.h"
 #include "content/audio/GarageSynth.h"
 #include "content/audio/Synth.h"
 #include "content/fx/Music.h"
@@ -255,7 +256,11 @@ std::string FxSim::SoundLevels() {
       {"reveal", GarageSynth::Reveal()},   {"rare reveal", GarageSynth::RareReveal()},
       {"drill 1", GarageSynth::Drill(0)},  {"drill 2", GarageSynth::Drill(1)},
       {"spray 1", GarageSynth::Spray(0)},  {"spray 2", GarageSynth::Spray(1)},
-      {"ui tap", GarageSynth::Tap()}};
+      {"ui tap", GarageSynth::Tap()},
+      {"field hum", AbilitySounds::ShieldHum()},  {"field hit", AbilitySounds::ShieldHit()},
+      {"magnet", AbilitySounds::MagnetPull()},    {"launch", AbilitySounds::RocketLaunch()},
+      {"explode 1", AbilitySounds::Explosion(0)}, {"explode 2", AbilitySounds::Explosion(1)},
+      {"box break", AbilitySounds::BoxBreak(0)},  {"box break2", AbilitySounds::BoxBreak(1)}};
   std::string s;
   for (const Sound& sound : sounds) {
     const Level l = Measure(sound.samples);

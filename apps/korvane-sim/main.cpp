@@ -32,7 +32,7 @@ void Usage(const Korvane::Sim::SimRegistry& registry) {
   std::fprintf(stderr,
                "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--frame-rate N] [--json]\n"
                "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
-               "                   [--bench] [--no-game] [--start garage|game] [--save FILE] [--save-after FILE]%s\n",
+               "                   [--bench] [--no-game] [--save FILE] [--save-after FILE]%s\n",
                registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
 }
 // Numbers from the command line are taken whole or refused: a typo must not run a different test.
