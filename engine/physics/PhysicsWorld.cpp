@@ -85,7 +85,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Grav
   entries_.reserve(4096);
   touching_.reserve(4096);
   previousTouching_.reserve(4096);
-  events_.reserve(512);
+  events_.reserve(2048);  // a pile-up of crates and wrecks can pass 512 touching pairs in one step
   // Work lists sized for a whole road's worth of bodies, so a busy retry does not grow them mid-run.
   dirtyColliders_.reserve(1024);
   dirtyBodies_.reserve(512);

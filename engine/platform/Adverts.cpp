@@ -16,11 +16,40 @@ const std::string EMPTY;
 
 // ---- the interface ----
 
-AdvertService::AdvertService() : self_(std::make_shared<AdvertService*>(this)) {}
+namespace {
+struct LiveService {
+  const AdvertService* service;
+  uint64_t serial;
+};
+std::vector<LiveService>& LiveServices() {
+  static std::vector<LiveService> live;
+  return live;
+}
+uint64_t NextSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+AdvertService::AdvertService() : serial_(NextSerial()) {
+  LiveServices().push_back({this, serial_});
+  snapshot_.reserve(8);
+  // A show posts at most a few calls a frame; slots with room for a placement's name or a short error.
+  pending_.resize(8);
+  flushing_.resize(8);
+  for (auto* calls : {&pending_, &flushing_})
+    for (PendingCall& call : *calls) call.text.reserve(64);
+}
 
 AdvertService::~AdvertService() {
-  *self_ = nullptr;
+  std::erase_if(LiveServices(), [this](const LiveService& l) { return l.service == this; });
   if (CurrentService() == this) CurrentService() = nullptr;
+}
+
+bool AdvertService::IsLive(const AdvertService* service, uint64_t serial) {
+  for (const LiveService& l : LiveServices())
+    if (l.service == service) return l.serial == serial;
+  return false;
 }
 
 AdvertService* AdvertService::Current() { return CurrentService(); }
@@ -33,39 +62,64 @@ void AdvertService::AddListener(AdvertListener* listener) {
 
 void AdvertService::RemoveListener(AdvertListener* listener) { std::erase(listeners_, listener); }
 
-void AdvertService::Raise(const std::function<void(AdvertListener&)>& call) {
-  // A listener may add or remove listeners (itself included) from inside its callback.
-  std::vector<AdvertListener*> snapshot = listeners_;
-  for (AdvertListener* l : snapshot)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
+void AdvertService::Raise(CallKind kind, const std::string& text, ShowResult result) {
+  // A listener may add or remove listeners (itself included) from inside its callback; a raise
+  // inside a raise takes a copy of its own.
+  std::vector<AdvertListener*> nested;
+  std::vector<AdvertListener*>& snapshot = raising_ ? nested : snapshot_;
+  snapshot.assign(listeners_.begin(), listeners_.end());
+  ++raising_;
+  for (AdvertListener* l : snapshot) {
+    if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) continue;
+    switch (kind) {
+      case CallKind::Ready: l->OnAdvertReady(text); break;
+      case CallKind::Error: l->OnAdvertError(text); break;
+      case CallKind::Start: l->OnAdvertStart(text); break;
+      case CallKind::Finish: l->OnAdvertFinish(text, result); break;
+    }
+  }
+  --raising_;
 }
 
-void AdvertService::Post(std::function<void(AdvertListener&)> call) {
+void AdvertService::Post(CallKind kind, std::string_view text, ShowResult result) {
   World* world = World::Current();
   if (!world) {
-    Raise(call);
+    Raise(kind, std::string(text), result);
     return;
   }
-  std::weak_ptr<AdvertService*> weak = self_;
-  world->PostMainThread([weak, call = std::move(call)] {
-    if (auto self = weak.lock(); self && *self) (*self)->Raise(call);
+  if (pendingCount_ == pending_.size()) pending_.emplace_back();
+  PendingCall& call = pending_[pendingCount_++];
+  call.kind = kind;
+  call.text.assign(text);
+  call.result = result;
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  // Two plain words: small enough for the function object to hold without a heap block.
+  world->PostMainThread([service = this, serial = serial_] {
+    if (IsLive(service, serial)) service->Flush();
   });
 }
 
-void AdvertService::PostReady(std::string placement) {
-  Post([p = std::move(placement)](AdvertListener& l) { l.OnAdvertReady(p); });
+void AdvertService::Flush() {
+  // Calls posted by a listener from here wait for the next frame boundary, as they always have.
+  flushPosted_ = false;
+  std::swap(pending_, flushing_);
+  const size_t count = pendingCount_;
+  pendingCount_ = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const PendingCall& call = flushing_[i];
+    Raise(call.kind, call.text, call.result);
+  }
 }
-void AdvertService::PostError(std::string message) {
-  Post([m = std::move(message)](AdvertListener& l) { l.OnAdvertError(m); });
-}
-void AdvertService::PostStart(std::string placement) {
-  Post([p = std::move(placement)](AdvertListener& l) { l.OnAdvertStart(p); });
-}
-void AdvertService::PostFinish(std::string placement, ShowResult result) {
-  Post([p = std::move(placement), result](AdvertListener& l) { l.OnAdvertFinish(p, result); });
+
+void AdvertService::PostReady(std::string_view placement) { Post(CallKind::Ready, placement, ShowResult::Failed); }
+void AdvertService::PostError(std::string_view message) { Post(CallKind::Error, message, ShowResult::Failed); }
+void AdvertService::PostStart(std::string_view placement) { Post(CallKind::Start, placement, ShowResult::Failed); }
+void AdvertService::PostFinish(std::string_view placement, ShowResult result) {
+  Post(CallKind::Finish, placement, result);
 }
 void AdvertService::RaiseFinishNow(const std::string& placement, ShowResult result) {
-  Raise([&](AdvertListener& l) { l.OnAdvertFinish(placement, result); });
+  Raise(CallKind::Finish, placement, result);
 }
 
 // ---- the local stand-in ----
@@ -173,11 +227,11 @@ void LocalAdvertService::FrameBegin() {
 
 // ---- the test double ----
 
-TestAdvertService::Answer& TestAdvertService::For(const std::string& placement) {
+TestAdvertService::Answer& TestAdvertService::For(std::string_view placement) {
   for (Answer& a : answers_)
     if (a.placement == placement) return a;
   Answer a;
-  a.placement = placement;
+  a.placement = std::string(placement);
   answers_.push_back(std::move(a));
   return answers_.back();
 }
@@ -213,26 +267,32 @@ bool TestAdvertService::IsReady(std::string_view placement) const {
   return a && a->ready;
 }
 
+std::vector<std::string> TestAdvertService::Shows() const {
+  std::vector<std::string> out;
+  for (int i : shows_) out.push_back(answers_[static_cast<size_t>(i)].placement);
+  return out;
+}
+
 void TestAdvertService::Show(std::string_view placement) {
-  std::string name(placement);
-  shows_.push_back(name);
-  const Answer* a = Find(placement);
-  if (a && !a->error.empty()) return PostError(a->error);
-  if (!a || !a->ready) return PostError("The advert placement '" + name + "' is not ready.");
+  const Answer& a = For(placement);
+  const int index = static_cast<int>(&a - answers_.data());
+  shows_.push_back(index);
+  if (!a.error.empty()) return PostError(a.error);
+  if (!a.ready) return PostError("The advert placement '" + a.placement + "' is not ready.");
   if (holding_) return PostError("An advert is already showing.");
-  PostStart(name);
+  PostStart(a.placement);
   if (hold_) {
     holding_ = true;
-    held_ = name;
+    held_ = index;
     return;
   }
-  PostFinish(name, a->result);
+  PostFinish(a.placement, a.result);
 }
 
 void TestAdvertService::FinishHeldShow(ShowResult result) {
   if (!holding_) return;
   holding_ = false;
-  PostFinish(held_, result);
+  PostFinish(answers_[static_cast<size_t>(held_)].placement, result);
 }
 
 }  // namespace Korvane

@@ -52,18 +52,34 @@ class AdvertService {
   static void SetCurrent(AdvertService* service);
 
  protected:
-  void PostReady(std::string placement);
-  void PostError(std::string message);
-  void PostStart(std::string placement);
-  void PostFinish(std::string placement, ShowResult result);
+  void PostReady(std::string_view placement);
+  void PostError(std::string_view message);
+  void PostStart(std::string_view placement);
+  void PostFinish(std::string_view placement, ShowResult result);
   // Straight to the listeners, for a service that is going away and cannot wait for a frame.
   void RaiseFinishNow(const std::string& placement, ShowResult result);
 
  private:
-  void Post(std::function<void(AdvertListener&)> call);
-  void Raise(const std::function<void(AdvertListener&)>& call);
+  // Callbacks wait here for the frame boundary in reused slots, so an advert's steps allocate
+  // nothing once the slots have held a placement's name.
+  enum class CallKind : uint8_t { Ready, Error, Start, Finish };
+  struct PendingCall {
+    CallKind kind = CallKind::Ready;
+    std::string text;
+    ShowResult result = ShowResult::Failed;
+  };
+  void Post(CallKind kind, std::string_view text, ShowResult result);
+  void Flush();
+  void Raise(CallKind kind, const std::string& text, ShowResult result);
+  static bool IsLive(const AdvertService* service, uint64_t serial);
+
   std::vector<AdvertListener*> listeners_;
-  std::shared_ptr<AdvertService*> self_;  // queued callbacks find the service through this
+  std::vector<AdvertListener*> snapshot_;  // the listeners as a raise began
+  int raising_ = 0;
+  std::vector<PendingCall> pending_, flushing_;
+  size_t pendingCount_ = 0;
+  bool flushPosted_ = false;
+  uint64_t serial_ = 0;  // told apart from a later service at the same address
 };
 
 // ---- the local stand-in ----
@@ -130,6 +146,7 @@ class LocalAdvertService final : public AdvertService, public FrameSystem {
 
 class TestAdvertService final : public AdvertService {
  public:
+  TestAdvertService() { shows_.reserve(64); }
   // What to answer.
   void SetReady(const std::string& placement, bool ready);  // becoming ready also raises OnAdvertReady
   void SetShowResult(const std::string& placement, ShowResult result);  // Finished unless set
@@ -141,7 +158,7 @@ class TestAdvertService final : public AdvertService {
   int InitializeCalls() const { return initializeCalls_; }
   const std::string& GameId() const { return gameId_; }
   bool TestMode() const { return testMode_; }
-  const std::vector<std::string>& Shows() const { return shows_; }
+  std::vector<std::string> Shows() const;
 
   bool IsInitialized() const override { return initialized_; }
   void Initialize(std::string_view gameId, bool testMode) override;
@@ -155,12 +172,12 @@ class TestAdvertService final : public AdvertService {
     ShowResult result = ShowResult::Finished;
     std::string error;
   };
-  Answer& For(const std::string& placement);
+  Answer& For(std::string_view placement);
   const Answer* Find(std::string_view placement) const;
   std::vector<Answer> answers_;
-  std::vector<std::string> shows_;
+  std::vector<int> shows_;  // indices into answers_, so recording a show allocates nothing
   std::string gameId_;
-  std::string held_;
+  int held_ = -1;
   bool testMode_ = false;
   bool initialized_ = false;
   bool hold_ = false;

@@ -31,6 +31,8 @@ World::World() {
   CurrentWorld() = this;
   components_.reserve(4096);
   pendingStart_.reserve(1024);
+  mainThreadQueue_.reserve(32);
+  mainThreadRunning_.reserve(32);
 }
 
 World::~World() {

@@ -28,7 +28,12 @@ std::vector<EventSystem*>& Registry() {
 }
 
 std::vector<Canvas*>& CanvasScratch() {
-  static std::vector<Canvas*> v;
+  // Sized for every canvas a scene shows at once, so the first touch on a new screen allocates nothing.
+  static std::vector<Canvas*> v = [] {
+    std::vector<Canvas*> r;
+    r.reserve(64);
+    return r;
+  }();
   return v;
 }
 

@@ -51,6 +51,7 @@ int ClampInt(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 
 
 void LevelEndPopupUI::OnCreate() {
   canvas = Object().GetComponent<Canvas>();
+  pendingAdvert_.reserve(32);  // room for a placement's name: asking for the advert allocates nothing
   if (adButton) adButton->OnClick.Add([this] { ShowRewardAd(); });
   if (playAgainButton) playAgainButton->OnClick.Add([this] { PlayAdOrPlayAgain(); });
   if (garageButton) garageButton->OnClick.Add([this] { PlayAdOrBackToGarage(); });

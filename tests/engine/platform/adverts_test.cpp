@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Adverts.h"
 #include "engine/scene/World.h"
@@ -177,6 +178,44 @@ TEST_F(AdvertFixture, AServiceGoingAwayEndsItsShowAndDropsQueuedCallbacks) {
   EXPECT_EQ(rec.Take(), (V{"failed video"}));
   world.Frame(0.1f);
   EXPECT_TRUE(rec.log.empty());
+}
+
+TEST(AdvertAllocations, AShowAfterTheFirstAllocatesNothingInEitherService) {
+  // A long placement name, past the short-string buffer: each step used to copy it to the heap.
+  struct Counter : AdvertListener {
+    int starts = 0, finishes = 0, errors = 0;
+    void OnAdvertStart(const std::string&) override { ++starts; }
+    void OnAdvertFinish(const std::string&, ShowResult) override { ++finishes; }
+    void OnAdvertError(const std::string&) override { ++errors; }
+  };
+  Time::Clock::Reset();
+  World world;
+  LocalAdvertSettings s;
+  s.loadSeconds = 0.2f;
+  s.placements = {{"multiplyCollectionReward", 0.5f, -1.f}};
+  LocalAdvertService local(world, s);
+  TestAdvertService test;
+  test.SetReady("multiplyCollectionReward", true);
+  Counter counter;
+  local.AddListener(&counter);
+  test.AddListener(&counter);
+  Log::SetSink([](Log::Level, std::string_view) {});
+  local.Initialize("1", true);
+  Log::SetSink(nullptr);
+  auto showBoth = [&] {
+    local.Show("multiplyCollectionReward");
+    test.Show("multiplyCollectionReward");
+    for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+  };
+  for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+  showBoth();  // the first two shows size the queues and their slots
+  showBoth();
+  const long long before = AllocationCounter::Count();
+  showBoth();
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
+  EXPECT_EQ(counter.starts, 6);
+  EXPECT_EQ(counter.finishes, 6) << "every show of both services ended";
+  EXPECT_EQ(counter.errors, 0);
 }
 
 TEST(TestAdvertService, AnswersAsToldAndRecordsWhatWasAsked) {
