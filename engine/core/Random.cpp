@@ -65,6 +65,11 @@ Vector3 OnUnitSphere() {
   return Vector3(r * std::cos(a), r * std::sin(a), z);
 }
 
-Vector3 InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 InsideUnitSphere() {
+  // The radius is drawn first, as the desktop build always did: the order of an operator's operands
+  // differs between compilers.
+  const float radius = std::cbrt(Value());
+  return OnUnitSphere() * radius;
+}
 
 }  // namespace Korvane::Random

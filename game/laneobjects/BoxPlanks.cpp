@@ -19,10 +19,17 @@ void BoxPlanks::Burst(const Vector3& position, const Vector3& velocity) {
   age = 0;
   for (size_t i = 0; i < planks.size(); ++i) {
     SceneObject* plank = planks[i];
-    const Vector3 out =
-        Math::Normalized(Vector3(Random::Range(-1.f, 1.f), Random::Range(0.6f, 1.4f), Random::Range(-1.f, 1.f)));
-    pieces[i].velocity = velocity * 0.5f + out * Random::Range(5.f, 9.f);
-    pieces[i].spin = Vector3(Random::Range(-540.f, 540.f), Random::Range(-360.f, 360.f), Random::Range(-540.f, 540.f));
+    // One draw per statement, last component first: the order of a call's arguments differs between
+    // compilers, and this is the order the desktop build has always drawn them in.
+    const float outZ = Random::Range(-1.f, 1.f);
+    const float outY = Random::Range(0.6f, 1.4f);
+    const float outX = Random::Range(-1.f, 1.f);
+    const float burstSpeed = Random::Range(5.f, 9.f);
+    pieces[i].velocity = velocity * 0.5f + Math::Normalized(Vector3(outX, outY, outZ)) * burstSpeed;
+    const float spinZ = Random::Range(-540.f, 540.f);
+    const float spinY = Random::Range(-360.f, 360.f);
+    const float spinX = Random::Range(-540.f, 540.f);
+    pieces[i].spin = Vector3(spinX, spinY, spinZ);
     plank->SetLocalScale(pieces[i].scale);
   }
 }
