@@ -1,5 +1,6 @@
 // The page in a real browser: Debian's Chromium, headless, driven through puppeteer-core with touch
-// emulation. For each phone size it loads the page, swipes right and sees the car change lane in the
+// emulation. For each phone size it loads the page, taps from the menu through the garage onto the
+// road as a player does, swipes right and sees the car change lane in the
 // page's trace, sends the page to the background (the game pauses and saves), reloads and finds the
 // save in the browser's storage, and takes screenshots. Prints one JSON line of figures per size.
 //
@@ -91,6 +92,31 @@ async function swipe(page, size, dx, dy) {
   await page.touchscreen.touchEnd();
 }
 
+// From the menu through the garage onto the road, by taps where the page says each screen's way on
+// is. A player looks a moment at each screen first; the screens passed are returned in order.
+async function toRoad(page, size, shotPrefix) {
+  const seen = [];
+  const deadline = Date.now() + 120000;
+  let scene = '', since = 0;
+  while (Date.now() < deadline) {
+    const l = await lastLine(page);
+    if (l && l.scene !== scene) {
+      scene = l.scene;
+      since = Date.now();
+      if (scene !== 'loading' && seen[seen.length - 1] !== scene) seen.push(scene);
+    }
+    if (l && l.scene === 'road' && l.ready) return seen;
+    if (l && l.wayOn && Date.now() - since > 800) {
+      if (shotPrefix) await page.screenshot({ path: path.join(out, `${shotPrefix}-${scene}.png`) });
+      await page.touchscreen.tap(l.wayOn[0] * size.width, l.wayOn[1] * size.height);
+      since = Date.now() + 1000;  // one tap, then a moment for the screen to change
+    }
+    await sleep(100);
+  }
+  fail(`${size.name}: not on the road within 120 s by taps (screens: ${seen.join(' -> ')}, ` +
+       `last: ${JSON.stringify(await lastLine(page))})`);
+}
+
 async function lastLine(page) {
   return page.evaluate(() => window.korvane.trace[window.korvane.trace.length - 1]);
 }
@@ -109,6 +135,14 @@ async function runSize(browser, size) {
   const figures = { size: size.name };
   const page = await openPage(browser, size, '', logs);
   await waitFor(page, 'first frame', () => window.korvane && window.korvane.marks.firstFrame, 120000);
+  // The game opens on its menu; the first touch there also lets the page play sound.
+  await waitFor(page, 'the menu', () => {
+    const t = window.korvane.trace;
+    return t.length && t[t.length - 1].scene === 'menu';
+  }, 120000);
+  figures.screens = await toRoad(page, size, size.name);
+  if (figures.screens.join(' ') !== 'menu garage road')
+    fail(`${size.name}: the way to the road went ${figures.screens.join(' -> ')}, not menu -> garage -> road`);
   await waitFor(page, 'the run taking swipes', () => {
     const t = window.korvane.trace, l = t[t.length - 1];
     return l && l.ready && !l.crashed && l.lane > 0;
@@ -194,7 +228,8 @@ async function runSize(browser, size) {
 
   if (size.crashCheck) {
     // Left alone the car meets something within a minute of driving; the crash asks for a vibration.
-    await swipe(page, size, 0, -size.height * 0.05);  // a touch, so the page may vibrate
+    // The reloaded page opens on the menu again; the taps to the road are the touch that lets it vibrate.
+    await toRoad(page, size);
     await waitFor(page, 'a crash when nobody steers', () => window.korvane.trace.some((l) => l.crashed), 90000);
     await sleep(300);
     const vibrations = await page.evaluate(() => window.vibrations);
@@ -211,10 +246,8 @@ async function runSize(browser, size) {
 async function measureFps(browser, size, density) {
   const logs = [];
   const page = await openPage(browser, size, density ? `?density=${density}` : '', logs);
-  await waitFor(page, 'the run taking swipes', () => {
-    const t = window.korvane && window.korvane.trace, l = t && t[t.length - 1];
-    return l && l.ready;
-  }, 120000);
+  await waitFor(page, 'first frame', () => window.korvane && window.korvane.marks.firstFrame, 120000);
+  await toRoad(page, size);
   await sleep(6000);
   const fps = await page.evaluate(() => window.korvane.fps(5));
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
@@ -230,8 +263,8 @@ async function measureFps(browser, size, density) {
     browser = await launch(profile);
     for (const size of SIZES) console.log(JSON.stringify(await runSize(browser, size)));
     if (measure) {
-      console.log(JSON.stringify(await measureFps(browser, { width: 540, height: 960, deviceScaleFactor: 1 })));
-      console.log(JSON.stringify(await measureFps(browser, { width: 360, height: 640, deviceScaleFactor: 3 }, 3)));
+      console.log(JSON.stringify(await measureFps(browser, { name: 'fps-540x960', width: 540, height: 960, deviceScaleFactor: 1 })));
+      console.log(JSON.stringify(await measureFps(browser, { name: 'fps-360x640x3', width: 360, height: 640, deviceScaleFactor: 3 }, 3)));
     }
     console.log('web test passed; screenshots in ' + out);
   } catch (e) {

@@ -1,7 +1,7 @@
 // What the browser page around the game feels and sees: a short vibration when the player's car
 // crashes or nudges another, and one trace line per frame (frame, lane, position, speed, crashed,
-// paused, ready: the run has begun and takes swipes) that the page keeps for its tests and tools. Added by the game
-// only in the browser build.
+// paused, ready: the run has begun and takes swipes; off the road the screen shown and where its way on
+// is) that the page keeps for its tests and tools. Added by the game only in the browser build.
 #pragma once
 #include "engine/scene/Component.h"
 
