@@ -80,16 +80,23 @@ async function openPage(browser, size, query, logs) {
   return page;
 }
 
-// A quick flick across the lower middle of the screen, as a player makes it: the game reads a swipe
-// from a finger's movement within one frame.
+// A quick flick across the lower middle of the screen, as a player makes it. The game reads a swipe
+// from how fast a finger moves between two frames, so the finger goes down, a frame passes, it moves
+// the whole way, and a frame passes before it lifts: on a busy machine, whose frames come slowly, a
+// flick spread over several moves would be too slow a finger, or fold into a frame where it never moved.
 async function swipe(page, size, dx, dy) {
-  const x = size.width / 2, y = size.height * 0.6, steps = 4;
+  const x = size.width / 2 - dx / 2, y = size.height * 0.6 - dy / 2;
   await page.touchscreen.touchStart(x, y);
-  for (let i = 1; i <= steps; ++i) {
-    await page.touchscreen.touchMove(x + (dx * i) / steps, y + (dy * i) / steps);
-    await sleep(16);
-  }
+  await nextFrames(page, 2);
+  await page.touchscreen.touchMove(x + dx, y + dy);
+  await nextFrames(page, 1);
   await page.touchscreen.touchEnd();
+}
+
+async function nextFrames(page, n) {
+  const from = await page.evaluate(() => window.korvane.trace[window.korvane.trace.length - 1].frame);
+  await page.waitForFunction((f) => window.korvane.trace[window.korvane.trace.length - 1].frame >= f,
+                             { timeout: 5000, polling: 'raf' }, from + n);
 }
 
 // From the menu through the garage onto the road, by taps where the page says each screen's way on
@@ -164,12 +171,12 @@ async function runSize(browser, size) {
   // Swipe right until the car is in a lane it can move right from, then see it move one lane.
   let before = await lastLine(page);
   for (let tries = 0; before.lane >= 5 && tries < 3; ++tries) {
-    await swipe(page, size, -size.width * 0.5, 0);
+    await swipe(page, size, -size.width * 0.8, 0);
     await sleep(800);
     before = await lastLine(page);
   }
   if (before.crashed) fail(`${size.name}: the car crashed before the swipe`);
-  await swipe(page, size, size.width * 0.5, 0);
+  await swipe(page, size, size.width * 0.8, 0);
   await waitFor(page, `lane ${before.lane} -> ${before.lane + 1} after a swipe right`, (from) => {
     return window.korvane.trace.some((l) => l.frame > from.frame && l.lane === from.lane + 1);
   }, 5000, before);
