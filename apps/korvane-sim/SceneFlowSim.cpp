@@ -292,7 +292,6 @@ class SceneFlowSim : public FrameSystem, public SimPart {
   bool leftGame_ = false;
   bool takeCountsNextFrame_ = false;
   bool tapDown_ = false;
-  bool keyDown_ = false;
   Vector2 tapAt_{0};
   int64_t framesInScene_ = 0;
   std::chrono::steady_clock::time_point loadBegan_{};

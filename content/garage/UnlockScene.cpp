@@ -59,10 +59,6 @@ MeshPtr DoorMesh() {
   return b.Build("GarageDoor");
 }
 
-AnimationCurve DoorFall(float from) {
-  return AnimationCurve::Smooth({{from, DOOR_UP}, {from + 0.42f, 0.f}, {from + 0.5f, 0.18f}, {from + 0.58f, 0.f}});
-}
-
 TimelineAssetPtr OpenGarageTimeline() {
   auto t = std::make_shared<TimelineAsset>("OpenGarage");
   auto clip = std::make_shared<AnimationClip>("DoorOpen");

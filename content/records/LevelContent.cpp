@@ -256,7 +256,7 @@ json ParseFile(const fs::path& p) {
 // Every field of the game scene's settings must be given: the file is their one source.
 void ReadGameScene(const std::string& file, const json& j, GameSceneSettings& s) {
   Fields f(file, j);
-  auto need = [&f](Fields& in, const char* key) {
+  auto need = [](Fields& in, const char* key) {
     if (!in.Get(key)) in.Fail(key, "missing");
   };
   for (const char* key : {"mainTrafficSpawnOffset", "mainTrafficSpawnOffsetEnd", "roadGenerateOffset", "maxActiveTraffic",
