@@ -7,6 +7,10 @@ namespace Korvane {
 
 World& Component::GetWorld() const { return object_->GetWorld(); }
 
+void Component::OnUpdate() { lacksHooks_ |= 1u << World::HOOK_UPDATE; }
+void Component::OnFixedStep() { lacksHooks_ |= 1u << World::HOOK_FIXED_STEP; }
+void Component::OnLateUpdate() { lacksHooks_ |= 1u << World::HOOK_LATE_UPDATE; }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -30,13 +30,15 @@ class Component {
   bool HasStarted() const { return started_; }
 
   // Life-cycle hooks.
-  virtual void OnCreate() {}        // once, inside the call that made the object (scene build or copy)
+  virtual void OnCreate() {}  // once, inside the call that made the object (scene build or copy)
   virtual void OnEnable() {}
   virtual void OnDisable() {}
-  virtual void OnStart() {}         // once, before the first per-frame or physics-step hook
-  virtual void OnUpdate() {}        // every frame
-  virtual void OnFixedStep() {}     // every physics step, before animation and simulation
-  virtual void OnLateUpdate() {}    // every frame, after updates and routines
+  virtual void OnStart() {}  // once, before the first per-frame or physics-step hook
+  // The three per-frame hooks. The World walks only the live components that have them: these base
+  // versions mark the component as lacking the hook, so an override never calls them.
+  virtual void OnUpdate();      // every frame
+  virtual void OnFixedStep();   // every physics step, before animation and simulation
+  virtual void OnLateUpdate();  // every frame, after updates and routines
   virtual void OnRootMotion(const Vector3& /*deltaPosition*/, const Quaternion& /*deltaRotation*/) {}
   virtual void OnContactEnter(const Contact& /*contact*/) {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -60,6 +62,8 @@ class Component {
   bool created_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  uint8_t lacksHooks_ = 0;     // per-frame hooks found to be the empty base ones (World::Hook bits)
+  uint8_t listedHooks_ = 0;    // per-frame hook lists this component is on
   uint64_t order_ = 0;         // creation order
 };
 

@@ -33,6 +33,7 @@ World::World() {
   pendingStart_.reserve(1024);
   mainThreadQueue_.reserve(32);
   mainThreadRunning_.reserve(32);
+  for (HookList& list : hooks_) list.items.reserve(4096);
 }
 
 World::~World() {
@@ -104,6 +105,7 @@ void World::RegisterComponent(Component* c) {
 
 void World::NotifyEnabled(Component* c, bool enabled) {
   if (!c->created_ || c->destroyed_) return;
+  if (enabled) Listen(c);
   if (enabled && !c->enableCalled_) {
     c->enableCalled_ = true;
     c->OnEnable();
@@ -111,6 +113,62 @@ void World::NotifyEnabled(Component* c, bool enabled) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
+}
+
+bool World::Live(const Component* c) {
+  return c->created_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_;
+}
+
+// Puts a component that went live on the lists of the hooks it may have (not yet known to lack).
+void World::Listen(Component* c) {
+  for (int h = 0; h < HOOK_COUNT; ++h) {
+    const uint8_t bit = static_cast<uint8_t>(1u << h);
+    if ((c->listedHooks_ | c->lacksHooks_) & bit) continue;
+    HookList& list = hooks_[h];
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), c->order_,
+                               [](uint64_t order, const Component* o) { return order < o->order_; });
+    const auto index = static_cast<size_t>(at - list.items.begin());
+    list.items.insert(at, c);
+    // Made live during this hook's walk, ahead of the one being called: the walk goes on after it.
+    if (list.walking && index <= list.cursor) ++list.cursor;
+    c->listedHooks_ |= bit;
+  }
+}
+
+template <class Drop>
+void World::Compact(Hook hook, Drop&& drop) {
+  HookList& list = hooks_[hook];
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  size_t kept = 0, cursor = list.cursor;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i];
+    if (drop(c)) {
+      c->listedHooks_ &= static_cast<uint8_t>(~bit);
+      if (i < list.cursor) --cursor;
+      continue;
+    }
+    list.items[kept++] = c;
+  }
+  list.items.resize(kept);
+  list.cursor = cursor;
+}
+
+// Calls `call` on the listed components made before the walk began that are live when their turn
+// comes, exactly as a walk over every component would, then drops those found parked or hookless.
+template <class Call>
+void World::Walk(Hook hook, Call&& call) {
+  HookList& list = hooks_[hook];
+  const uint64_t madeBefore = nextOrder_;
+  list.walking = true;
+  for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+    Component* c = list.items[list.cursor];
+    if (c->order_ >= madeBefore) break;  // the rest were made during this walk
+    if (Live(c)) call(c);
+  }
+  list.walking = false;
+  list.cursor = 0;
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  Compact(hook, [bit](const Component* c) { return !Live(c) || (c->lacksHooks_ & bit); });
 }
 
 void World::Destroy(SceneObject* obj) {
@@ -149,6 +207,7 @@ void World::CollectDestroyed() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
   routines_.Collect();
+  for (int h = 0; h < HOOK_COUNT; ++h) Compact(static_cast<Hook>(h), [](const Component* c) { return c->destroyed_; });
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
   std::erase_if(constructed_, [](Component* c) { return c->destroyed_; });
@@ -341,12 +400,10 @@ void World::Frame(float realDelta) {
     while (stepAccumulator_ + kStepEpsilon >= Time::FixedDeltaTime() && steps < Time::MAX_STEPS_PER_FRAME) {
       const float step = Time::FixedDeltaTime();
       Time::Clock::SetInFixedStep(true);
-      for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_ || !c->created_) continue;
+      Walk(HOOK_FIXED_STEP, [this](Component* c) {
         EnsureStarted(c);
         c->OnFixedStep();
-      }
+      });
       for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
       Time::Clock::SetInFixedStep(false);
       stepAccumulator_ -= step;
@@ -358,20 +415,16 @@ void World::Frame(float realDelta) {
     if (stepAccumulator_ < 0) stepAccumulator_ = 0;
   }
   // 5. per-frame updates
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_ || !c->created_) continue;
+  Walk(HOOK_UPDATE, [this](Component* c) {
     EnsureStarted(c);
     c->OnUpdate();
-  }
+  });
   // 6. routines
   routines_.ResumeFrame();
   // 7. after-update hooks
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_ || !c->created_ || !c->started_) continue;
-    c->OnLateUpdate();
-  }
+  Walk(HOOK_LATE_UPDATE, [](Component* c) {
+    if (c->started_) c->OnLateUpdate();
+  });
   // 8. visibility, then render
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Visibility();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();

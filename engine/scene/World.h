@@ -88,7 +88,7 @@ class World {
   // Objects.
   SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const Template& tpl);  // to the active scene's root, at the origin
-  void Destroy(SceneObject* obj);                  // deferred to a safe point
+  void Destroy(SceneObject* obj);                 // deferred to a safe point
   // Groups object creation so that every creation hook runs after the whole batch exists,
   // then the enable hooks. Nested scopes flush when the outermost one closes.
   void BeginConstruction();
@@ -117,7 +117,7 @@ class World {
   AsyncOperationPtr UnloadUnusedAssetsAsync();
 
   // Application life.
-  void PostApplicationPause(bool paused);     // delivered at the next frame boundary
+  void PostApplicationPause(bool paused);         // delivered at the next frame boundary
   void PostMainThread(std::function<void()> fn);  // run at the next frame boundary
 
   // The frame.
@@ -126,6 +126,12 @@ class World {
   void Frame(float realDelta);
   int64_t FixedStepCount() const { return fixedSteps_; }
   RoutineScheduler& Routines() { return routines_; }
+
+  // The per-frame hooks, each walked over its own list: the live (created, enabled, active, not
+  // destroyed) components that have the hook, in creation order. Components join a list as they go
+  // live and leave it after the walk that finds them parked, disabled or without the hook.
+  enum Hook { HOOK_FIXED_STEP, HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_COUNT };
+  size_t HookListSize(Hook hook) const { return hooks_[hook].items.size(); }
 
   // Internal, for components and objects.
   void RegisterComponent(Component* c);
@@ -142,6 +148,12 @@ class World {
   void IntegrateLoad(int buildIndex);
   void IntegrateUnload(int buildIndex);
   void FlushConstruction();
+  static bool Live(const Component* c);
+  void Listen(Component* c);
+  template <class Call>
+  void Walk(Hook hook, Call&& call);
+  template <class Drop>
+  void Compact(Hook hook, Drop&& drop);
 
   struct SceneEntry {
     std::string name;
@@ -172,6 +184,13 @@ class World {
   std::vector<bool> pendingPause_;
   std::vector<std::function<void()>> mainThreadQueue_;
   std::vector<std::function<void()>> mainThreadRunning_;
+
+  struct HookList {
+    std::vector<Component*> items;  // sorted by creation order
+    size_t cursor = 0;              // the item being called while walking
+    bool walking = false;
+  };
+  HookList hooks_[HOOK_COUNT];
 
   std::vector<FrameSystem*> systems_;
   double stepAccumulator_ = 0;
