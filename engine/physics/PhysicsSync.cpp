@@ -75,6 +75,16 @@ void AddOuter(glm::mat3& m, const Vector3& d, float mass) {
 void PhysicsWorld::SyncTransforms() { Sync(true); }
 
 void PhysicsWorld::Sync(bool withChildren) {
+  const uint64_t sceneChanges = SceneObject::ChangeCount();
+  if (sceneChanges == syncedSceneChanges_ && ownChanges_ == syncedOwnChanges_ &&
+      Physics::MatrixVersion() == matrixVersion_ && (syncedWithChildren_ || !withChildren)) {
+    SyncPending();
+    return;
+  }
+  // Taken before the pass: anything the pass itself changes makes the next one run too.
+  syncedSceneChanges_ = sceneChanges;
+  syncedOwnChanges_ = ownChanges_;
+  syncedWithChildren_ = withChildren;
   if (Physics::MatrixVersion() != matrixVersion_) {
     matrixVersion_ = Physics::MatrixVersion();
     for (Collider* c : colliders_)

@@ -159,6 +159,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
 // ---- registration ----
 
 void PhysicsWorld::Register(Collider& c) {
+  ++ownChanges_;
   ColliderSlot& s = c.Slot();
   if (s.world == this) return;
   if (s.world) s.world->Unregister(c);
@@ -171,6 +172,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
+  ++ownChanges_;
   ColliderSlot& s = c.Slot();
   if (s.world != this) return;
   Detach(c);
@@ -186,6 +188,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
+  ++ownChanges_;
   detail::BodySlot& s = b.Slot();
   if (s.world == this) return;
   if (s.world) s.world->Unregister(b);
@@ -203,6 +206,7 @@ void PhysicsWorld::Register(RigidBody& b) {
 }
 
 void PhysicsWorld::Unregister(RigidBody& b) {
+  ++ownChanges_;
   detail::BodySlot& s = b.Slot();
   if (s.world != this) return;
   if (s.inWorld) RemoveBodyFromWorld(b);
@@ -241,6 +245,7 @@ void PhysicsWorld::Unregister(RigidBody& b) {
 void PhysicsWorld::MarkDirty(Collider& c) {
   ColliderSlot& s = c.Slot();
   if (s.world != this) return;
+  ++ownChanges_;
   s.dirty = true;
   if (!s.queued) {
     s.queued = true;
@@ -251,6 +256,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::MarkDirty(RigidBody& b) {
   detail::BodySlot& s = b.Slot();
   if (s.world != this) return;
+  ++ownChanges_;
   s.dirty = true;
   if (!s.queued) {
     s.queued = true;
@@ -259,6 +265,7 @@ void PhysicsWorld::MarkDirty(RigidBody& b) {
 }
 
 void PhysicsWorld::SetBodyInterpolated(RigidBody& b, bool on) {
+  ++ownChanges_;
   detail::BodySlot& s = b.Slot();
   if (on && s.interpolationIndex < 0) {
     s.interpolationIndex = static_cast<int>(interpolated_.size());

@@ -87,7 +87,7 @@ class PhysicsWorld : public FrameSystem {
   void Unregister(RigidBody& b);
   void MarkDirty(Collider& c);
   void MarkDirty(RigidBody& b);
-  void TeleportBody(RigidBody& b);      // takes the body's slot pose at once
+  void TeleportBody(RigidBody& b);  // takes the body's slot pose at once
   void SetBodyInterpolated(RigidBody& b, bool on);
   void PairIgnoreChanged(Collider& a, Collider& b);
 
@@ -139,11 +139,16 @@ class PhysicsWorld : public FrameSystem {
   std::vector<Collider*> scratchColliders_;
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
   uint32_t matrixVersion_ = 0;
+  // What the last full pass of Sync saw: with none of it changed, casts skip the pass.
+  uint64_t ownChanges_ = 1;  // registrations and queued rebuilds
+  uint64_t syncedOwnChanges_ = 0;
+  uint64_t syncedSceneChanges_ = 0;
+  bool syncedWithChildren_ = false;
   bool aabbsStale_ = false;
   bool syncing_ = false;
 
   std::vector<Entry> entries_;
-  std::vector<uint64_t> touching_;          // sorted pair keys touching after the last step
+  std::vector<uint64_t> touching_;  // sorted pair keys touching after the last step
   std::vector<uint64_t> previousTouching_;
   std::vector<Event> events_;
 

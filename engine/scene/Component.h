@@ -61,10 +61,11 @@ class Component {
   bool destroyed_ = false;
   bool created_ = false;
   bool started_ = false;
-  bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-  uint8_t lacksHooks_ = 0;     // per-frame hooks found to be the empty base ones (World::Hook bits)
-  uint8_t listedHooks_ = 0;    // per-frame hook lists this component is on
-  uint64_t order_ = 0;         // creation order
+  bool enableCalled_ = false;   // OnEnable delivered and not yet matched by OnDisable
+  uint8_t lacksHooks_ = 0;      // per-frame hooks found to be the empty base ones (World::Hook bits)
+  uint8_t listedHooks_ = 0;     // per-frame hook lists this component is on
+  bool awaitingStart_ = false;  // on the World's list of live components not yet started
+  uint64_t order_ = 0;          // creation order
 };
 
 }  // namespace Korvane

@@ -52,7 +52,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3(1);
-    localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale_ =
+        Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   Touch();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);

@@ -25,7 +25,11 @@ class SceneObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; ++layerVersion_; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    ++layerVersion_;
+    ++changeCount_;
+  }
   uint32_t LayerVersion() const { return layerVersion_; }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
@@ -44,7 +48,7 @@ class SceneObject {
   SceneObject* Root();
   const std::vector<SceneObject*>& Children() const { return children_; }
   SceneObject* Find(const std::string& childName);  // direct child, or a path "a/b"
-  SceneObject* FindDeep(const std::string& name);    // any descendant
+  SceneObject* FindDeep(const std::string& name);   // any descendant
   // Reparents; with keepWorld the world pose is kept, otherwise the local pose is.
   void SetParent(SceneObject* parent, bool keepWorld = true);
 
@@ -52,9 +56,18 @@ class SceneObject {
   const Vector3& LocalPosition() const { return localPosition_; }
   const Quaternion& LocalRotation() const { return localRotation_; }
   const Vector3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Touch(); }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    Touch();
+  }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+  }
   void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Math::Euler(deg)); }
   Vector3 LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
 
@@ -81,6 +94,8 @@ class SceneObject {
   void RotateLocal(const Vector3& eulerDeg) { SetLocalRotation(localRotation_ * Math::Euler(eulerDeg)); }
   // Grows on every change of this object's or an ancestor's transform; lets bodies and renderers sync lazily.
   uint64_t TransformVersion() const;
+  // Grows on every transform or layer change of any object: an unchanged count means nothing moved.
+  static uint64_t ChangeCount() { return changeCount_; }
 
   // Components.
   template <class T, class... Args>
@@ -97,7 +112,11 @@ class SceneObject {
 
  private:
   friend class World;
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++changeCount_;
+  }
+  static inline uint64_t changeCount_ = 0;
   void AttachComponent(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
 

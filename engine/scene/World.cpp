@@ -94,6 +94,7 @@ void World::RegisterComponent(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
   pendingStart_.push_back(c);
+  c->awaitingStart_ = true;
   if (constructionDepth_ > 0) {
     constructed_.push_back(c);
     return;
@@ -121,6 +122,14 @@ bool World::Live(const Component* c) {
 
 // Puts a component that went live on the lists of the hooks it may have (not yet known to lack).
 void World::Listen(Component* c) {
+  if (!c->started_ && !c->awaitingStart_) {
+    auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), c->order_,
+                               [](uint64_t order, const Component* o) { return order < o->order_; });
+    const auto index = static_cast<size_t>(at - pendingStart_.begin());
+    pendingStart_.insert(at, c);
+    if (runningStarts_ && index <= startCursor_) ++startCursor_;
+    c->awaitingStart_ = true;
+  }
   for (int h = 0; h < HOOK_COUNT; ++h) {
     const uint8_t bit = static_cast<uint8_t>(1u << h);
     if ((c->listedHooks_ | c->lacksHooks_) & bit) continue;
@@ -376,13 +385,21 @@ void World::EnsureStarted(Component* c) {
   if (sets == gActiveSceneSets) activeScene_ = savedActive;
 }
 
+// Starts the live components not yet started, in creation order; parked ones leave the list until
+// they go live again.
 void World::RunStarts() {
   if (pendingStart_.empty()) return;
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c->started_ && c->created_ && c->IsActiveAndEnabled()) EnsureStarted(c);
+  runningStarts_ = true;
+  for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+    Component* c = pendingStart_[startCursor_];
+    if (!c->started_ && Live(c)) EnsureStarted(c);
   }
-  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+  runningStarts_ = false;
+  std::erase_if(pendingStart_, [](Component* c) {
+    if (!c->started_ && !c->destroyed_ && Live(c)) return false;
+    c->awaitingStart_ = false;
+    return true;
+  });
 }
 
 void World::Frame(float realDelta) {

@@ -169,7 +169,9 @@ class World {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
-  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingStart_;  // sorted by creation order
+  size_t startCursor_ = 0;
+  bool runningStarts_ = false;
   std::vector<Component*> constructed_;
   std::vector<SceneObject*> toDestroy_;
   int constructionDepth_ = 0;

@@ -65,14 +65,13 @@ TEST_P(Masks, LayerMaskAndTriggerSwitchChooseWhatIsHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Masks,
-    ::testing::Values(MaskCase{"all_with_triggers", Physics::ALL_LAYERS, QueryTriggers::Collide, "pickup", 1.5f},
-                      MaskCase{"all_without_triggers", Physics::ALL_LAYERS, QueryTriggers::Ignore, "obstacle", 4.5f},
-                      MaskCase{"floor_only", Physics::MaskOf("Floor"), QueryTriggers::Ignore, "floor", 7.5f},
-                      MaskCase{"obstacle_or_floor", Physics::GetMask("Obstacle", "Floor"), QueryTriggers::Collide,
-                               "obstacle", 4.5f},
-                      MaskCase{"vehicle_only", Physics::MaskOf("Vehicle"), QueryTriggers::Collide, nullptr, 0.f},
-                      MaskCase{"pickup_ignoring_triggers", Physics::MaskOf("Pickup"), QueryTriggers::Ignore, nullptr,
-                               0.f}),
+    ::testing::Values(
+        MaskCase{"all_with_triggers", Physics::ALL_LAYERS, QueryTriggers::Collide, "pickup", 1.5f},
+        MaskCase{"all_without_triggers", Physics::ALL_LAYERS, QueryTriggers::Ignore, "obstacle", 4.5f},
+        MaskCase{"floor_only", Physics::MaskOf("Floor"), QueryTriggers::Ignore, "floor", 7.5f},
+        MaskCase{"obstacle_or_floor", Physics::GetMask("Obstacle", "Floor"), QueryTriggers::Collide, "obstacle", 4.5f},
+        MaskCase{"vehicle_only", Physics::MaskOf("Vehicle"), QueryTriggers::Collide, nullptr, 0.f},
+        MaskCase{"pickup_ignoring_triggers", Physics::MaskOf("Pickup"), QueryTriggers::Ignore, nullptr, 0.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InsideCase {
@@ -91,8 +90,12 @@ TEST_P(Segments, SegmentsFromInsideCountOnlyWithBackFaces) {
   const InsideCase& ic = GetParam();
   SceneObject* o = Object("shape", Vector3(0));
   switch (ic.shape) {
-    case ColliderShape::Box: AddBox(o, Vector3(2)); break;
-    case ColliderShape::Sphere: o->AddComponent<SphereCollider>()->SetRadius(1); break;
+    case ColliderShape::Box:
+      AddBox(o, Vector3(2));
+      break;
+    case ColliderShape::Sphere:
+      o->AddComponent<SphereCollider>()->SetRadius(1);
+      break;
     case ColliderShape::Capsule: {
       auto* c = o->AddComponent<CapsuleCollider>();
       c->SetRadius(1);
@@ -101,8 +104,14 @@ TEST_P(Segments, SegmentsFromInsideCountOnlyWithBackFaces) {
       break;
     }
     case ColliderShape::Convex:
-      o->AddComponent<ConvexCollider>()->SetPoints({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
-                                                    {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1},
+      o->AddComponent<ConvexCollider>()->SetPoints({{-1, -1, -1},
+                                                    {1, -1, -1},
+                                                    {-1, 1, -1},
+                                                    {1, 1, -1},
+                                                    {-1, -1, 1},
+                                                    {1, -1, 1},
+                                                    {-1, 1, 1},
+                                                    {1, 1, 1},
                                                     {0, 0, 0}});
       break;
   }
@@ -156,6 +165,36 @@ TEST_F(PhysicsTest, CastsSeeTransformMovesAtOnceAndIgnoreBodiesWithoutDetection)
   EXPECT_EQ(hit.rigidBody, rb);
   rb->SetDetectCollisions(false);
   EXPECT_FALSE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1)));
+}
+
+// Back-to-back casts skip taking in the scene only while nothing changed between them.
+TEST_F(PhysicsTest, BackToBackCastsSeeEveryChangeBetweenThem) {
+  SceneObject* holder = Object("holder", Vector3(0));
+  SceneObject* block = BoxObject("block", Vector3(0, 0, 5), Vector3(1));
+  block->SetParent(holder);
+  Step();
+  const uint32_t mask = Physics::MaskOf("Vehicle") | 1u;
+  auto distance = [&]() {
+    RaycastHit hit;
+    return Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, 100.f, mask, QueryTriggers::Ignore) ? hit.distance
+                                                                                                   : -1.f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  block->SetPosition(Vector3(0, 0, 3));
+  EXPECT_NEAR(distance(), 2.5f, 1e-4f);
+  holder->SetPosition(Vector3(0, 0, 2));  // an ancestor moves it
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  block->SetLayer(Layer("Pickup"));
+  EXPECT_FLOAT_EQ(distance(), -1.f);
+  block->SetLayer(Layer("Vehicle"));
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  block->SetActive(false);
+  EXPECT_FLOAT_EQ(distance(), -1.f);
+  block->SetActive(true);
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  BoxObject("nearer", Vector3(0, 0, 2), Vector3(1));
+  EXPECT_NEAR(distance(), 1.5f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, DegenerateCastsHitNothing) {
