@@ -9,17 +9,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StartupTrace.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/services/SceneLoadManager.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
                "usage: korvane-drive [--fullscreen] [--width W --height H] [--fps N] [--no-vsync]\n"
-               "                     [--offscreen | --headless] [--frames N [--screenshot FILE.png]]\n");
+               "                     [--offscreen | --headless] [--frames N [--screenshot FILE.png]]\n"
+               "                     [--fps-log] [--startup-trace]\n");
 }
 
 int WholeNumber(const char* option, const char* text, int lo, int hi) {
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
       options.maxFrames = WholeNumber("--frames", value(), 1, 1 << 30);
     else if (a == "--screenshot")
       screenshot = value();
+    else if (a == "--fps-log")
+      options.fpsLog = true;
+    else if (a == "--startup-trace")
+      StartupTrace::Enable();
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -86,10 +93,15 @@ int main(int argc, char** argv) {
     Drive::DriveGame drive;
   };
   auto* g = new Game;
+  if (StartupTrace::Enabled())
+    options.onPresented = [g] {
+      if (g->world.IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) StartupTrace::Mark("first interactive frame");
+    };
   int code = 1;
   if (g->app.Start(options)) {
     g->ui.emplace(g->app.Renderer(), g->world);
     if (g->drive.Begin(g->world)) {
+      StartupTrace::Mark("content");
       if (!screenshot.empty() && options.maxFrames > 0) {
         // Drawn last on the final frame, so it reads the finished picture before the swap.
         g->app.Renderer().AddOverlay(

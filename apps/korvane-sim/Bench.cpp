@@ -1,6 +1,8 @@
 #include "apps/korvane-sim/Bench.h"
 
+#include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,27 @@ double Percentile(const std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   const auto i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
   return sorted[std::min(i, sorted.size() - 1)];
+}
+
+// Resident memory in MB from /proc; 0 when it cannot be read.
+double ResidentMB() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long long size = 0, resident = 0;
+  const int n = std::fscanf(f, "%llu %llu", &size, &resident);
+  std::fclose(f);
+  if (n != 2) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Heap in use (small blocks and mapped large ones) in MB.
+double HeapMB() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+  return 0;
+#endif
 }
 
 }  // namespace
@@ -67,30 +90,34 @@ int64_t Bench::Run(World& world, float frameTime, double seconds) {
   stepsPerSecond_ = gameSeconds > 0 ? static_cast<double>(warmSteps) / gameSeconds : 0;
   stepsPerCpuSecond_ = cpu > 0 ? static_cast<double>(warmSteps) / (cpu * 1e-3) : 0;
   allocsPerFrame_ = warmFrames_ ? static_cast<double>(allocations) / static_cast<double>(warmFrames_) : 0;
+  cpuMsPerGameSecond_ = gameSeconds > 0 ? cpu / gameSeconds : 0;
+  rssMB_ = ResidentMB();
+  heapMB_ = HeapMB();
   return frames;
 }
 
 std::string Bench::JsonFields() const {
   if (!requested_) return "";
-  char buf[400];
+  char buf[512];
   std::snprintf(
       buf, sizeof buf,
       ",\"frameMsP50\":%.4f,\"frameMsP99\":%.4f,\"frameMsMax\":%.4f,\"frameMsMean\":%.4f,\"stepsPerSecond\":%.2f,"
       "\"stepsPerCpuSecond\":%.0f,\"allocsPerFrame\":%.4f,\"warmAllocations\":%lld,\"warmFrames\":%lld,"
-      "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f",
+      "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f,\"cpuMsPerGameSecond\":%.3f,\"rssMB\":%.1f,\"heapMB\":%.1f",
       p50_, p99_, max_, mean_, stepsPerSecond_, stepsPerCpuSecond_, allocsPerFrame_, warmAllocations_,
-      static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_);
+      static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_, cpuMsPerGameSecond_, rssMB_, heapMB_);
   return buf;
 }
 
 std::string Bench::TextSummary() const {
   if (!requested_) return "";
-  char buf[320];
+  char buf[400];
   std::snprintf(buf, sizeof buf,
                 "bench (after the first %.0f s): frame CPU ms p50 %.3f, p99 %.3f, max %.3f; %.1f physics steps per "
-                "second; %.4f allocations per frame (%lld in %lld frames)\n",
+                "second; %.4f allocations per frame (%lld in %lld frames); %.2f CPU ms per simulated second; "
+                "rssMB %.1f, heapMB %.1f\n",
                 WARM_SECONDS, p50_, p99_, max_, stepsPerSecond_, allocsPerFrame_, warmAllocations_,
-                static_cast<long long>(warmFrames_));
+                static_cast<long long>(warmFrames_), cpuMsPerGameSecond_, rssMB_, heapMB_);
   return buf;
 }
 

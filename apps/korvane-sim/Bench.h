@@ -1,7 +1,8 @@
 // korvane-sim --bench: the first level driven by the bot for five minutes of game time (or
 // --seconds), headless, timing each frame's game logic and physics on the main thread's CPU clock
 // and counting heap allocations per frame once warm (after the first 10 s). Prints frameMsP50,
-// frameMsP99, frameMsMax, stepsPerSecond and allocsPerFrame with the summary.
+// frameMsP99, frameMsMax, stepsPerSecond and allocsPerFrame with the summary, the CPU ms per simulated
+// second, and the memory held at the end of the drive: resident (rssMB) and in use on the heap (heapMB).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +37,8 @@ class Bench {
   long long warmAllocations_ = 0;
   int64_t warmFrames_ = 0;
   double startupMs_ = 0;  // the frame that builds the level
+  double cpuMsPerGameSecond_ = 0;
+  double rssMB_ = 0, heapMB_ = 0;
 };
 
 }  // namespace Korvane::Sim

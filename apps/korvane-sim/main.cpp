@@ -11,6 +11,7 @@
 
 #include "apps/korvane-sim/Bench.h"
 #include "apps/korvane-sim/GameSim.h"
+#include "apps/korvane-sim/RenderBench.h"
 #include "apps/korvane-sim/Screenshot.h"
 #include "apps/korvane-sim/SimRegistry.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,7 @@ void Usage(const Korvane::Sim::SimRegistry& registry) {
   std::fprintf(stderr,
                "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--frame-rate N] [--json]\n"
                "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
-               "                   [--bench] [--no-game] [--save FILE] [--save-after FILE]%s\n",
+               "                   [--bench] [--render-bench] [--no-game] [--save FILE] [--save-after FILE]%s\n",
                registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
 }
 // Numbers from the command line are taken whole or refused: a typo must not run a different test.
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   Sim::Screenshot screenshot;
   Sim::GameSim game;
   Sim::Bench bench;
+  Sim::RenderBench renderBench;
   Sim::SimRegistry registry;
   registry.CreateParts();
   registry.Prescan(argc, argv);
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (screenshot.ParseArg(argc, argv, i) || game.ParseArg(argc, argv, i)) continue;
     if (registry.ParseArg(argc, argv, i) || bench.ParseArg(argc, argv, i)) continue;
+    if (renderBench.ParseArg(argc, argv, i)) continue;
     std::string a = argv[i];
     auto next = [&]() -> const char* {
       if (i + 1 >= argc) {
@@ -115,13 +118,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (bench.Requested()) {
-    // The benchmark is a bot's drive.
+  if (bench.Requested() || renderBench.Requested()) {
+    // The benchmarks are a bot's drive.
     char bot[] = "--bot";
     char* botArgs[] = {argv[0], bot};
     int k = 1;
     registry.ParseArg(2, botArgs, k);
-    if (!secondsGiven) seconds = Sim::Bench::DEFAULT_SECONDS;
+    if (!secondsGiven)
+      seconds = renderBench.Requested() ? Sim::RenderBench::DEFAULT_SECONDS : Sim::Bench::DEFAULT_SECONDS;
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);
   Random::Seed(seed);
@@ -135,10 +139,12 @@ int main(int argc, char** argv) {
   if (!game.Begin(world)) return 1;
   if (game.Enabled() && !registry.Begin(world)) return 1;
   if (screenshot.Requested() && !screenshot.Begin(world, game.Enabled())) return 1;
+  if (renderBench.Requested() && !renderBench.Begin(world)) return 1;
   auto t0 = std::chrono::steady_clock::now();
   int64_t frames = 0;
   const Sim::ShotMoment* shot = registry.Shot();
-  if (bench.Requested()) frames = bench.Run(world, runner.FrameTime(), seconds);
+  if (renderBench.Requested()) frames = renderBench.Run(world, runner.FrameTime(), seconds);
+  else if (bench.Requested()) frames = bench.Run(world, runner.FrameTime(), seconds);
   else if (screenshot.Requested() && shot)
     frames = screenshot.RunUntil(runner, seconds, [shot] { return shot->ready(); });
   else frames = screenshot.Requested() ? screenshot.Run(runner, seconds) : runner.RunFor(seconds);
@@ -150,12 +156,12 @@ int main(int argc, char** argv) {
   if (json) {
     std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameSeconds\":%.4f,\"realSeconds\":%.4f,\"errors\":%d%s}\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
-                Log::ErrorCount(), (fields + bench.JsonFields()).c_str());
+                Log::ErrorCount(), (fields + bench.JsonFields() + renderBench.JsonFields()).c_str());
   } else {
     std::printf("frames %lld, fixed steps %lld, game seconds %.3f, real seconds %.3f, errors %d\n",
                 static_cast<long long>(frames), static_cast<long long>(world.FixedStepCount()), Time::GameTime(), real,
                 Log::ErrorCount());
-    std::printf("%s%s", text.c_str(), bench.TextSummary().c_str());
+    std::printf("%s%s%s", text.c_str(), bench.TextSummary().c_str(), renderBench.TextSummary().c_str());
   }
   // A part that saw the run go wrong (a car that stopped driving by itself) fails it, after the summary.
   return registry.Failed() ? 1 : 0;

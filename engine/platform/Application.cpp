@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/StartupTrace.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Screen.h"
 
@@ -116,6 +120,7 @@ bool Application::Start(const AppOptions& options) {
       return false;
     }
     render_ = std::make_unique<RenderSystem>(context_->CreateDevice());
+    StartupTrace::Mark("window");
   } else {
     Screen::SetSize(options.graphics.width, options.graphics.height);
     render_ = std::make_unique<RenderSystem>(std::make_unique<NullDevice>());
@@ -270,7 +275,41 @@ void Application::RunFrame(bool draw) {
   world_.Frame(dt);
   inFrame_ = false;
   ++frames_;
-  if (draw && context_) context_->Swap();
+  if (draw && context_) {
+    context_->Swap();
+    StartupTrace::Mark("first frame");
+    ++fpsPresented_;
+    if (options_.onPresented) options_.onPresented();
+  }
+  if (options_.fpsLog) LogFrameRate();
+}
+
+namespace {
+// CPU time of the whole process (the software rasteriser's threads included), in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+void Application::LogFrameRate() {
+  const double now = Now();
+  if (fpsWindowStart_ < 0) {
+    fpsWindowStart_ = now;
+    fpsCpuStart_ = ProcessCpuSeconds();
+    fpsPresented_ = 0;
+    return;
+  }
+  const double span = now - fpsWindowStart_;
+  if (span < 1.0) return;
+  const double cpu = ProcessCpuSeconds();
+  std::printf("fps %.1f presented, %.2f ms CPU per frame\n", fpsPresented_ / span,
+              fpsPresented_ > 0 ? (cpu - fpsCpuStart_) * 1e3 / fpsPresented_ : 0.0);
+  std::fflush(stdout);
+  fpsWindowStart_ = now;
+  fpsCpuStart_ = cpu;
+  fpsPresented_ = 0;
 }
 
 bool Application::Step() {

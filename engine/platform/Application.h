@@ -13,6 +13,7 @@
 //    then does Run() return: the game saves only on a pause, so this is what keeps a player who
 //    closes the window from losing progress.
 #pragma once
+#include <functional>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,10 @@ struct AppOptions {
   bool neverSleep = true;  // keep the display awake while the game runs
   int64_t maxFrames = 0;   // stop after this many frames (0: run until quit)
   float headlessFrameTime = 1.f / 60.f;
+  // Once a second: presented frames (counted at the buffer swap) and CPU ms per frame.
+  bool fpsLog = false;
+  // Called after each presented frame (the buffer swap).
+  std::function<void()> onPresented;
 };
 
 // Platform happenings that tools and tests can cause, going through the same queue and filter.
@@ -95,6 +100,10 @@ class Application {
   unsigned long mainThread_ = 0;
   double lastFrame_ = 0;
   int64_t frames_ = 0;
+  void LogFrameRate();
+  double fpsWindowStart_ = -1;
+  double fpsCpuStart_ = 0;
+  int fpsPresented_ = 0;
   Application* previous_ = nullptr;
 };
 

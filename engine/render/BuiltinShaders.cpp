@@ -266,10 +266,20 @@ void main() { k_FragColor = vec4(_Color.rgb, clamp(_Amount, 0.0, 1.0)); }
   ShaderDesc sky;
   sky.name = "Hidden/Sky";
   sky.kind = ShaderKind::Sky;
-  sky.zTest = false;
+  // Drawn after the opaque geometry at the far plane with the depth test on, so it shades only the
+  // pixels nothing covers.
+  sky.zTest = true;
   sky.zWrite = false;
   sky.cull = CullMode::Off;
   sky.queue = RenderQueue::Background;
+  sky.vertex = R"(
+out vec2 v_UV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_UV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
   sky.fragment = R"(
 in vec2 v_UV;
 layout(location = 0) out vec4 k_FragColor;

@@ -9,6 +9,7 @@ namespace Korvane::Gl {
 #define KORVANE_GL_FUNCTIONS(X)                                  \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                       \
   X(PFNGLATTACHSHADERPROC, AttachShader)                         \
+  X(PFNGLBEGINQUERYPROC, BeginQuery)                             \
   X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)             \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                             \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
@@ -29,6 +30,7 @@ namespace Korvane::Gl {
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)             \
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                       \
+  X(PFNGLDELETEQUERIESPROC, DeleteQueries)                       \
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)           \
   X(PFNGLDELETESHADERPROC, DeleteShader)                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                     \
@@ -43,11 +45,13 @@ namespace Korvane::Gl {
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)       \
   X(PFNGLENABLEPROC, Enable)                                     \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
+  X(PFNGLENDQUERYPROC, EndQuery)                                 \
   X(PFNGLFINISHPROC, Finish)                                     \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
   X(PFNGLFRONTFACEPROC, FrontFace)                               \
   X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
+  X(PFNGLGENQUERIESPROC, GenQueries)                             \
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                 \
   X(PFNGLGENTEXTURESPROC, GenTextures)                           \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                   \
@@ -56,6 +60,7 @@ namespace Korvane::Gl {
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                           \
   X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                         \
+  X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)               \
   X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                 \
   X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
   X(PFNGLGETSTRINGPROC, GetString)                               \

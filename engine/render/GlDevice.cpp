@@ -94,6 +94,7 @@ GlDevice::~GlDevice() {
   GLuint bufs[] = {stream_, quadVbo_, quadIbo_, overlayVbo_, overlayIbo_};
   Gl::DeleteBuffers(5, bufs);
   if (fbo_) Gl::DeleteFramebuffers(1, &fbo_);
+  if (fragmentQuery_) Gl::DeleteQueries(1, &fragmentQuery_);
   GLuint rbs[] = {colorRb_, depthRb_};
   if (colorRb_) Gl::DeleteRenderbuffers(2, rbs);
 }
@@ -547,6 +548,24 @@ void GlDevice::DrawOverlay(const OverlayVertex* vertices, int vertexCount, const
 void GlDevice::EndFrame() { Gl::BindVertexArray(0); }
 
 void GlDevice::Finish() { Gl::Finish(); }
+
+namespace {
+constexpr GLenum kSamplesPassed = 0x8914;  // desktop GL's counting occlusion query; ES has only a boolean one
+}
+
+void GlDevice::BeginFragmentCount() {
+  if (!desktop_) return;
+  if (!fragmentQuery_) Gl::GenQueries(1, &fragmentQuery_);
+  Gl::BeginQuery(kSamplesPassed, fragmentQuery_);
+}
+
+int64_t GlDevice::EndFragmentCount() {
+  if (!desktop_ || !fragmentQuery_) return -1;
+  Gl::EndQuery(kSamplesPassed);
+  GLuint count = 0;
+  Gl::GetQueryObjectuiv(fragmentQuery_, GL_QUERY_RESULT, &count);
+  return static_cast<int64_t>(count);
+}
 
 bool GlDevice::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   width = width_;

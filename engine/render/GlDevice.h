@@ -29,6 +29,8 @@ class GlDevice : public GpuDevice {
                    const Texture* texture) override;
   void EndFrame() override;
   void Finish() override;
+  void BeginFragmentCount() override;
+  int64_t EndFragmentCount() override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
   void ReleaseMesh(GpuHandle& handle) override;
   void ReleaseTexture(GpuHandle& handle) override;
@@ -81,6 +83,7 @@ class GlDevice : public GpuDevice {
   void EnsureTarget(int width, int height);
 
   bool desktop_;
+  unsigned int fragmentQuery_ = 0;
   bool offscreen_;
   std::vector<std::vector<Program>> programs_;
   FrameUniforms frame_;

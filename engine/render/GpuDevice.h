@@ -91,6 +91,10 @@ class GpuDevice {
   virtual void EndFrame() = 0;
   // Waits until the GPU has finished (timing offscreen frames needs it).
   virtual void Finish() {}
+  // Counts the fragments that pass the depth test between the two calls (what gets shaded), for
+  // measuring overdraw; -1 where the context cannot count them.
+  virtual void BeginFragmentCount() {}
+  virtual int64_t EndFragmentCount() { return -1; }
   // The last frame's pixels, RGBA8, top row first.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
 

@@ -129,8 +129,13 @@ void RenderSystem::Render() {
   const VisibilityPass* pass = VisibilityPass::Latest();
   const bool anyView = pass && !pass->Views().empty();
   if (!anyView) device.Clear(true, Color::Black(), true);
-  if (anyView && drawingEnabled_)
+  if (anyView && drawingEnabled_) {
+    const bool count = countFragments_;
+    countFragments_ = false;
+    if (count) device.BeginFragmentCount();
     for (const VisibilityPass::View& v : pass->Views()) RenderCamera(*v.camera, *pass, v, device, env);
+    if (count) stats_.fragments = device.EndFragmentCount();
+  }
 
   // Overlays draw in pixels: give them this frame's screen size even when no camera drew (a loading frame).
   FrameUniforms overlayUniforms = env;
@@ -157,8 +162,10 @@ void RenderSystem::Gather(const VisibilityPass& pass, const VisibilityPass::View
     const Material* material = r->SharedMaterial().get();
     const Mesh* mesh = r->MeshForDraw();
     if (!mesh || mesh->Indices().empty()) continue;
+    const float depth = seen[i].depth;
+    const int band = depth < 30.f ? 0 : depth < 80.f ? 1 : depth < 200.f ? 2 : 3;
     items_.push_back(Item{r, mesh, material, material->Variant(), material->RenderQueueValue(),
-                          material->GetShader()->Index(), r->BlockHash(), seen[i].depth});
+                          material->GetShader()->Index(), r->BlockHash(), depth, band});
   }
   stats_.culledRenderers = pass.LastCounts().culled;
 }
@@ -184,9 +191,8 @@ void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, cons
   device.SetFrameUniforms(u);
 
   switch (camera.clearMode) {
-    case ClearMode::Sky:
+    case ClearMode::Sky:  // the sky fills what the opaque geometry leaves, below
       device.Clear(false, Color::Black(), true);
-      device.DrawFullscreen(*skyMaterial_, nullptr, skyMaterial_->Variant());
       break;
     case ClearMode::SolidColor:
       device.Clear(true, camera.backgroundColor, true);
@@ -204,6 +210,9 @@ void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, cons
     if (a.queue != b.queue) return a.queue < b.queue;
     if (at && bt) return a.depth > b.depth;
     if (a.shader != b.shader) return a.shader < b.shader;
+    // Roughly front to back within a shader, so early depth rejection spares the software rasteriser
+    // most hidden fragments; bands wide enough that instanced batches mostly stay whole.
+    if (a.band != b.band) return a.band < b.band;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -216,6 +225,7 @@ void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, cons
       break;
     }
   DrawItems(device, 0, firstTransparent);
+  if (camera.clearMode == ClearMode::Sky) device.DrawFullscreen(*skyMaterial_, nullptr, skyMaterial_->Variant());
   DrawItems(device, firstTransparent, items_.size());
   DrawParticles(camera, device);
 

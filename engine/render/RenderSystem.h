@@ -2,9 +2,10 @@
 // overlay callbacks (the UI) over everything.
 //
 // Per camera of the frame's visibility pass (which culled and raised the camera's callbacks): clear
-// (sky gradient, colour, depth or nothing); opaque renderers sorted by shader, variant, material, mesh
-// and parameter block, with equal neighbours drawn as one instanced call; then transparent renderers
-// and particles far to near; then the camera's image pass, if any.
+// (colour, depth or nothing); opaque renderers sorted by shader, distance band, variant, material, mesh
+// and parameter block, with equal neighbours drawn as one instanced call; the sky gradient where
+// nothing opaque was drawn; then transparent renderers and particles far to near; then the camera's
+// image pass, if any.
 #pragma once
 #include <functional>
 #include <memory>
@@ -46,6 +47,7 @@ struct RenderStats {
   int culledRenderers = 0;
   int camerasDrawn = 0;
   int particleSystemsDrawn = 0;
+  int64_t fragments = -1;  // counted fragments of the cameras' draws; -1 when not counted
 };
 
 class RenderSystem : public FrameSystem {
@@ -67,6 +69,8 @@ class RenderSystem : public FrameSystem {
   void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
   bool DrawingEnabled() const { return drawingEnabled_; }
   const RenderStats& Stats() const { return stats_; }
+  // The next drawn frame counts the fragments its cameras shade (RenderStats::fragments).
+  void CountFragmentsNextFrame() { countFragments_ = true; }
 
   using OverlayCallback = std::function<void(OverlayCanvas&)>;
   // Drawn after all cameras and their image passes, in ascending order; returns a token for removal.
@@ -87,6 +91,7 @@ class RenderSystem : public FrameSystem {
     int shader;
     uint64_t blockHash;
     float depth;
+    int band;  // coarse distance, for the opaque order
   };
   struct Overlay {
     int token;
@@ -103,6 +108,7 @@ class RenderSystem : public FrameSystem {
   std::unique_ptr<GpuDevice> device_;
   NullDevice nullDevice_;
   bool drawingEnabled_ = true;
+  bool countFragments_ = false;
   RenderStats stats_;
   uint32_t stamp_ = 0;
   std::vector<Item> items_;
