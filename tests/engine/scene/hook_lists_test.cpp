@@ -2,6 +2,8 @@
 // walk over every component would, in creation order, while hooks enable, disable and create others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class Ticker : public Component {
   std::string tag;
   std::vector<Component*> enableOnUpdate, disableOnUpdate;
   SceneObject* makeOnUpdate = nullptr;
+  std::function<void()> onUpdate;  // anything else the hook does to the world
   void OnStart() override { calls.push_back(tag + ".start"); }
   void OnUpdate() override {
     calls.push_back(tag + ".update");
@@ -28,6 +31,11 @@ class Ticker : public Component {
     if (makeOnUpdate) {
       makeOnUpdate->AddComponent<Ticker>()->tag = "new";
       makeOnUpdate = nullptr;
+    }
+    if (onUpdate) {
+      auto work = std::move(onUpdate);
+      onUpdate = nullptr;
+      work();
     }
   }
 };
@@ -98,6 +106,41 @@ TEST_F(HookLists, ParkedDisabledAndHooklessComponentsLeaveTheWalks) {
   world.Destroy(&tickers[16]->Object());
   world.Frame(1.f / 60.f);
   EXPECT_EQ(world.HookListSize(World::HOOK_UPDATE), 5u);
+}
+
+// A hook that loads a scene of thousands of components (the lists grow past what they hold), destroys
+// objects walked before and after it and parks and brings back another, all in one walk: every
+// listed pointer stays valid, the destroyed ones are never called again, the new ones start next frame.
+TEST_F(HookLists, ListsGrowAndShrinkSafelyWhileTheyAreWalked) {
+  world.RegisterScene(1, "Crowd", [](World& w, Scene&) {
+    for (int i = 0; i < 5000; ++i) w.CreateObject("crowd")->AddComponent<Ticker>()->tag = "crowd";
+  });
+  Ticker* before = Make("before");
+  Ticker* loader = Make("loader");
+  Ticker* after = Make("after");
+  Ticker* blink = Make("blink");
+  world.Frame(1.f / 60.f);
+  loader->onUpdate = [&] {
+    world.Destroy(&before->Object());
+    world.Destroy(&after->Object());
+    blink->Object().SetActive(false);
+    world.LoadSceneNow(1);
+    blink->Object().SetActive(true);
+  };
+  calls.clear();
+  world.Frame(1.f / 60.f);
+  // Destruction waits for the end of the frame; the crowd was made during the walk.
+  EXPECT_EQ(calls, (std::vector<std::string>{"before.update", "loader.update", "after.update", "blink.update"}));
+  EXPECT_EQ(world.HookListSize(World::HOOK_UPDATE), 5002u);
+
+  calls.clear();
+  world.Frame(1.f / 60.f);
+  ASSERT_EQ(calls.size(), 5000u + 5000u + 2u);
+  EXPECT_EQ(calls[0], "crowd.start");
+  EXPECT_EQ(calls[5000], "loader.update");
+  EXPECT_EQ(calls[5001], "blink.update");
+  EXPECT_EQ(calls[5002], "crowd.update");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "before.update"), 0);
 }
 
 }  // namespace
