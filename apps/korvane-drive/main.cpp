@@ -1,4 +1,4 @@
-// korvane-drive: the game window, straight into the game scene.
+// korvane-drive: the game window, opening on the main menu.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/services/GameManager.h"
 #include "game/services/SceneLoadManager.h"
 
 namespace {
@@ -22,7 +23,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: korvane-drive [--fullscreen] [--width W --height H] [--fps N] [--no-vsync]\n"
                "                     [--offscreen | --headless] [--frames N [--screenshot FILE.png]]\n"
-               "                     [--fps-log] [--startup-trace]\n");
+               "                     [--fps-log] [--startup-trace] [--render-scale S]\n");
 }
 
 int WholeNumber(const char* option, const char* text, int lo, int hi) {
@@ -70,7 +71,16 @@ int main(int argc, char** argv) {
       screenshot = value();
     else if (a == "--fps-log")
       options.fpsLog = true;
-    else if (a == "--startup-trace")
+    else if (a == "--render-scale") {
+      const char* text = value();
+      char* end = nullptr;
+      const float scale = std::strtof(text, &end);
+      if (!end || *end != '\0' || !(scale >= 0.25f && scale <= 1.f)) {
+        std::fprintf(stderr, "--render-scale: a fraction of the screen from 0.25 to 1, not \"%s\"\n", text);
+        return 2;
+      }
+      options.renderScale = scale;
+    } else if (a == "--startup-trace")
       StartupTrace::Enable();
     else if (a == "--help" || a == "-h") {
       Usage();
@@ -95,7 +105,13 @@ int main(int argc, char** argv) {
   auto* g = new Game;
   if (StartupTrace::Enabled())
     options.onPresented = [g] {
-      if (g->world.IsSceneLoaded(Management::SceneLoadManager::GAME_SCENE)) StartupTrace::Mark("first interactive frame");
+      // Interactive once the first screen (the menu, or the road in a world without one) is in and
+      // no scene change or fade holds the touches back.
+      using Loader = Management::SceneLoadManager;
+      const Loader* loader = Management::GameManager::SceneLoadManager();
+      if ((g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE)) &&
+          (!loader || !loader->Loading()))
+        StartupTrace::Mark("first interactive frame");
     };
   int code = 1;
   if (g->app.Start(options)) {

@@ -50,6 +50,7 @@ bool RenderBench::Begin(World& world) {
   }
   Screen::SetSize(WIDTH, HEIGHT);
   render_ = std::make_unique<RenderSystem>(context_->CreateDevice());
+  render_->SetRenderScale(renderScale_ > 0 ? renderScale_ : RenderSystem::RenderScaleFor(context_->Description()));
   world.AddSystem(render_.get());
   ui_ = std::make_unique<UiRenderer>(*render_, world);
   return true;
@@ -93,22 +94,22 @@ int64_t RenderBench::Run(World& world, float frameTime, double seconds) {
 
 std::string RenderBench::JsonFields() const {
   if (!requested_) return "";
-  char buf[320];
+  char buf[360];
   std::snprintf(buf, sizeof buf,
                 ",\"fpsP50\":%.1f,\"renderFrameMsP50\":%.3f,\"renderFrameMsP99\":%.3f,\"drawCalls\":%.1f,"
-                "\"drawCallsMax\":%d,\"overdraw\":%.3f,\"renderFrames\":%lld",
+                "\"drawCallsMax\":%d,\"overdraw\":%.3f,\"renderFrames\":%lld,\"renderScale\":%.2f",
                 fpsP50_, frameMsP50_, frameMsP99_, drawCallsMean_, drawCallsMax_, overdraw_,
-                static_cast<long long>(frames_));
+                static_cast<long long>(frames_), render_ ? render_->RenderScale() : 1.f);
   return buf;
 }
 
 std::string RenderBench::TextSummary() const {
   if (!requested_) return "";
-  char buf[320];
+  char buf[360];
   std::snprintf(buf, sizeof buf,
-                "render bench (%dx%d, after the first %.0f s): fpsP50 %.1f, renderFrameMsP99 %.2f, drawCalls %.1f "
+                "render bench (%dx%d, scene at %.2f, after the first %.0f s): fpsP50 %.1f, renderFrameMsP99 %.2f, drawCalls %.1f "
                 "(most %d), overdraw %.2f%s\n",
-                WIDTH, HEIGHT, WARM_SECONDS, fpsP50_, frameMsP99_, drawCallsMean_, drawCallsMax_, overdraw_,
+                WIDTH, HEIGHT, render_ ? render_->RenderScale() : 1.f, WARM_SECONDS, fpsP50_, frameMsP99_, drawCallsMean_, drawCallsMax_, overdraw_,
                 overdraw_ < 0 ? " (not countable on this context)" : "");
   return buf;
 }

@@ -3,6 +3,7 @@
 // option do not apply) and finished before the clock stops. Prints fpsP50 (from the median frame's
 // wall time), renderFrameMsP99, drawCalls (mean and most in a frame) and overdraw (fragments shaded
 // per screen pixel, from a counting query once a second, where the context can count: desktop GL).
+// The cameras draw at the scale the game would pick for the renderer, or at --render-scale.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,8 @@ class RenderBench {
   bool Requested() const { return requested_; }
   // Opens the offscreen context and the renderer; false (logged) when no GL context can be made.
   bool Begin(World& world);
+  // 0: the scale the game picks for the renderer.
+  void SetRenderScale(float scale) { renderScale_ = scale; }
   int64_t Run(World& world, float frameTime, double seconds);
   std::string JsonFields() const;
   std::string TextSummary() const;
@@ -40,6 +43,7 @@ class RenderBench {
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<UiRenderer> ui_;
   std::string renderer_;
+  float renderScale_ = 0;
   double fpsP50_ = 0, frameMsP50_ = 0, frameMsP99_ = 0;
   double drawCallsMean_ = 0;
   int drawCallsMax_ = 0;

@@ -65,6 +65,7 @@ bool Screenshot::Begin(World& world, bool gameRuns) {
     return false;
   }
   render_ = std::make_unique<RenderSystem>(context_->CreateDevice());
+  if (renderScale_ > 0) render_->SetRenderScale(renderScale_);
   render_->SetDrawingEnabled(false);
   world.AddSystem(render_.get());
   ui_ = std::make_unique<UiRenderer>(*render_, world);

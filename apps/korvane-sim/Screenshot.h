@@ -37,9 +37,14 @@ class Screenshot {
   std::string JsonFields() const;
   std::string TextSummary() const;
 
+  // Below 1: the cameras draw at this fraction of the picture's size, as the game does on a
+  // software renderer. Screenshots draw at full size unless asked.
+  void SetRenderScale(float scale) { renderScale_ = scale; }
+
  private:
   std::string path_;
   int width_ = 540, height_ = 960;
+  float renderScale_ = 0;
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<UiRenderer> ui_;  // canvases drawn over the picture

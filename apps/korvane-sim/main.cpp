@@ -33,7 +33,7 @@ void Usage(const Korvane::Sim::SimRegistry& registry) {
   std::fprintf(stderr,
                "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--frame-rate N] [--json]\n"
                "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
-               "                   [--bench] [--render-bench] [--no-game] [--save FILE] [--save-after FILE]%s\n",
+               "                   [--bench] [--render-bench] [--render-scale S] [--no-game] [--save FILE] [--save-after FILE]%s\n",
                registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
 }
 // Numbers from the command line are taken whole or refused: a typo must not run a different test.
@@ -107,6 +107,13 @@ int main(int argc, char** argv) {
       if (!ParseNumber(v, MIN_FRAME_RATE, MAX_FRAME_RATE, rate) || rate != std::floor(rate))
         Refuse(a, v, "whole frames per second from 10 to 1000");
       frameRate = static_cast<int>(rate);
+    }
+    else if (a == "--render-scale") {
+      const char* v = next();
+      double scale = 1;
+      if (!ParseNumber(v, 0.25, 1, scale)) Refuse(a, v, "a fraction of the screen from 0.25 to 1");
+      screenshot.SetRenderScale(static_cast<float>(scale));
+      renderBench.SetRenderScale(static_cast<float>(scale));
     }
     else if (a == "--json") json = true;
     else if (a == "--help" || a == "-h") {

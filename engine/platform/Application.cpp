@@ -5,7 +5,9 @@
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -120,6 +122,11 @@ bool Application::Start(const AppOptions& options) {
       return false;
     }
     render_ = std::make_unique<RenderSystem>(context_->CreateDevice());
+    render_->SetRenderScale(options.renderScale > 0.f ? options.renderScale
+                                                      : RenderSystem::RenderScaleFor(context_->Description()));
+    if (render_->RenderScale() < 1.f)
+      Log::Info("The scene draws at " + std::to_string(static_cast<int>(std::lround(render_->RenderScale() * 100))) +
+                " % of the screen (a software renderer; --render-scale 1 draws it whole).");
     StartupTrace::Mark("window");
   } else {
     Screen::SetSize(options.graphics.width, options.graphics.height);

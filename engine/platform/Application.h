@@ -36,6 +36,9 @@ struct AppOptions {
   float headlessFrameTime = 1.f / 60.f;
   // Once a second: presented frames (counted at the buffer swap) and CPU ms per frame.
   bool fpsLog = false;
+  // The fraction of the screen the cameras draw at (0.25 to 1); 0 picks it from the renderer
+  // (RenderSystem::RenderScaleFor). A choice of the session, never saved.
+  float renderScale = 0.f;
   // Called after each presented frame (the buffer swap).
   std::function<void()> onPresented;
 };

@@ -17,6 +17,7 @@ namespace Korvane::Gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                           \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                   \
   X(PFNGLBLENDFUNCPROC, BlendFunc)                               \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                   \
   X(PFNGLBUFFERDATAPROC, BufferData)                             \
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)     \

@@ -94,6 +94,9 @@ GlDevice::~GlDevice() {
   GLuint bufs[] = {stream_, quadVbo_, quadIbo_, overlayVbo_, overlayIbo_};
   Gl::DeleteBuffers(5, bufs);
   if (fbo_) Gl::DeleteFramebuffers(1, &fbo_);
+  if (sceneFbo_) Gl::DeleteFramebuffers(1, &sceneFbo_);
+  GLuint sceneRbs[] = {sceneColorRb_, sceneDepthRb_};
+  if (sceneColorRb_) Gl::DeleteRenderbuffers(2, sceneRbs);
   if (fragmentQuery_) Gl::DeleteQueries(1, &fragmentQuery_);
   GLuint rbs[] = {colorRb_, depthRb_};
   if (colorRb_) Gl::DeleteRenderbuffers(2, rbs);
@@ -428,10 +431,49 @@ void GlDevice::BeginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   EnsureTarget(width_, height_);
+  inScene_ = false;
   Gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? fbo_ : 0);
   Gl::Viewport(0, 0, width_, height_);
   Gl::FrontFace(GL_CW);
   blend_ = zTest_ = zWrite_ = cull_ = -1;
+}
+
+void GlDevice::BeginScene(int width, int height) {
+  width = std::clamp(width, 1, width_);
+  height = std::clamp(height, 1, height_);
+  if (width == width_ && height == height_) return;  // straight into the frame
+  if (!sceneFbo_) {
+    Gl::GenFramebuffers(1, &sceneFbo_);
+    Gl::GenRenderbuffers(1, &sceneColorRb_);
+    Gl::GenRenderbuffers(1, &sceneDepthRb_);
+  }
+  if (sceneWidth_ != width || sceneHeight_ != height) {
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+    Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+    Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+    if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("The scaled scene framebuffer is incomplete.");
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+  }
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  Gl::Viewport(0, 0, width, height);
+  inScene_ = true;
+}
+
+void GlDevice::EndScene() {
+  if (!inScene_) return;
+  inScene_ = false;
+  const GLuint frame = offscreen_ ? fbo_ : 0;
+  Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+  Gl::BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, frame);
+  Gl::Viewport(0, 0, width_, height_);
 }
 
 void GlDevice::Clear(bool color, const Color& c, bool depth) {

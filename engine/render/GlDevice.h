@@ -19,6 +19,8 @@ class GlDevice : public GpuDevice {
   bool PrepareVariant(const Shader& shader, uint32_t variant) override;
   bool IsVariantReady(const Shader& shader, uint32_t variant) const override;
   void BeginFrame(int width, int height) override;
+  void BeginScene(int width, int height) override;
+  void EndScene() override;
   void SetFrameUniforms(const FrameUniforms& u) override { frame_ = u; }
   void Clear(bool color, const Color& c, bool depth) override;
   void DrawMeshes(const MeshDraw& draw) override;
@@ -90,6 +92,10 @@ class GlDevice : public GpuDevice {
   int width_ = 1, height_ = 1;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
+  // The cameras' smaller target while a render scale is below 1.
+  GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool inScene_ = false;
   GLuint stream_ = 0;  // ring buffer for instance data
   size_t streamSize_ = 0, streamHead_ = 0;
   GLuint emptyVao_ = 0;

@@ -80,6 +80,10 @@ class GpuDevice {
   virtual bool IsVariantReady(const Shader& shader, uint32_t variant) const = 0;
 
   virtual void BeginFrame(int width, int height) = 0;
+  // The cameras draw between these two into a target of the given size, which EndScene stretches
+  // over the frame for the overlays to draw on at full size. A size of the frame's draws into it.
+  virtual void BeginScene(int /*width*/, int /*height*/) {}
+  virtual void EndScene() {}
   virtual void SetFrameUniforms(const FrameUniforms& u) = 0;
   virtual void Clear(bool color, const Color& c, bool depth) = 0;
   virtual void DrawMeshes(const MeshDraw& draw) = 0;

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -113,11 +114,24 @@ void RenderSystem::FillEnvironment(FrameUniforms& u) const {
   u.time = static_cast<float>(Time::GameTime());
 }
 
+void RenderSystem::SetRenderScale(float scale) { renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f; }
+
+float RenderSystem::RenderScaleFor(const std::string& renderer) {
+  std::string r = renderer;
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software", "basic render driver"})
+    if (r.find(software) != std::string::npos) return SOFTWARE_RENDER_SCALE;
+  return 1.f;
+}
+
 void RenderSystem::Render() {
   stats_ = RenderStats{};
   GpuDevice& device = drawingEnabled_ ? *device_ : static_cast<GpuDevice&>(nullDevice_);
   device.Stats().Reset();
   device.BeginFrame(Screen::Width(), Screen::Height());
+  sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Width()) * renderScale_)));
+  sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Height()) * renderScale_)));
+  device.BeginScene(sceneWidth_, sceneHeight_);
 
   FrameUniforms env;
   FillEnvironment(env);
@@ -136,6 +150,7 @@ void RenderSystem::Render() {
     for (const VisibilityPass::View& v : pass->Views()) RenderCamera(*v.camera, *pass, v, device, env);
     if (count) stats_.fragments = device.EndFragmentCount();
   }
+  device.EndScene();
 
   // Overlays draw in pixels: give them this frame's screen size even when no camera drew (a loading frame).
   FrameUniforms overlayUniforms = env;
@@ -185,8 +200,8 @@ void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, cons
   u.cameraUp = camera.Object().Up();
   u.nearClip = camera.nearClip;
   u.farClip = camera.farClip;
-  u.width = Screen::Width();
-  u.height = Screen::Height();
+  u.width = sceneWidth_;
+  u.height = sceneHeight_;
   u.stamp = ++stamp_;
   device.SetFrameUniforms(u);
 

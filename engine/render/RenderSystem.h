@@ -69,6 +69,14 @@ class RenderSystem : public FrameSystem {
   void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
   bool DrawingEnabled() const { return drawingEnabled_; }
   const RenderStats& Stats() const { return stats_; }
+  // The cameras draw at this fraction of the screen's size (0.25 to 1), stretched to the screen under
+  // the overlays, which stay sharp: on a software rasteriser the scene's fragments are the frame's cost.
+  void SetRenderScale(float scale);
+  float RenderScale() const { return renderScale_; }
+  // The scale a renderer (GL_RENDERER, or any string holding it) calls for: below 1 for the software
+  // rasterisers, 1 for hardware.
+  static float RenderScaleFor(const std::string& renderer);
+  static constexpr float SOFTWARE_RENDER_SCALE = 0.75f;
   // The next drawn frame counts the fragments its cameras shade (RenderStats::fragments).
   void CountFragmentsNextFrame() { countFragments_ = true; }
 
@@ -109,6 +117,8 @@ class RenderSystem : public FrameSystem {
   NullDevice nullDevice_;
   bool drawingEnabled_ = true;
   bool countFragments_ = false;
+  float renderScale_ = 1.f;
+  int sceneWidth_ = 1, sceneHeight_ = 1;
   RenderStats stats_;
   uint32_t stamp_ = 0;
   std::vector<Item> items_;
