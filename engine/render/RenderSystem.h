@@ -76,7 +76,8 @@ class RenderSystem : public FrameSystem {
   // The scale a renderer (GL_RENDERER, or any string holding it) calls for: below 1 for the software
   // rasterisers, 1 for hardware.
   static float RenderScaleFor(const std::string& renderer);
-  static constexpr float SOFTWARE_RENDER_SCALE = 0.75f;
+  // Measured on llvmpipe at 540 x 960: 0.75 gains nothing over the stretch's own cost, 0.6 about 10 %.
+  static constexpr float SOFTWARE_RENDER_SCALE = 0.6f;
   // The next drawn frame counts the fragments its cameras shade (RenderStats::fragments).
   void CountFragmentsNextFrame() { countFragments_ = true; }
 
