@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "apps/korvane-drive/DriveGame.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/StartupTrace.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
     }
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);
+#ifndef __EMSCRIPTEN__
+  // The text atlas (a distance field per glyph and size, a fifth of a second of CPU) is built on the
+  // other core while the window, the GL stack and the content load, instead of before the menu shows.
+  std::thread fontAtlas([] { Font::Default(); });
+#endif
   Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Time::Clock::Reset();
   // In the browser the page runs the frames after main() is gone (see Platform::RunMainLoop), so the
@@ -109,6 +116,7 @@ int main(int argc, char** argv) {
       // no scene change or fade holds the touches back.
       using Loader = Management::SceneLoadManager;
       const Loader* loader = Management::GameManager::SceneLoadManager();
+      if (g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE)) StartupTrace::Mark("menu loaded");
       if ((g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE)) &&
           (!loader || !loader->Loading()))
         StartupTrace::Mark("first interactive frame");
@@ -130,5 +138,8 @@ int main(int argc, char** argv) {
     }
   }
   delete g;
+#ifndef __EMSCRIPTEN__
+  fontAtlas.join();
+#endif
   return code;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "stb_truetype.h"
@@ -53,11 +54,8 @@ Font::~Font() = default;
 
 Font& Font::Default() {
   static Font font;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    font.LoadFile(DefaultPath());
-  }
+  static std::once_flag loaded;  // a start-up thread may be building it already: wait for that one
+  std::call_once(loaded, [] { font.LoadFile(DefaultPath()); });
   return font;
 }
 

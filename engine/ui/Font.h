@@ -45,8 +45,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The game's font, loaded from the data folder on first use. If it cannot be read the failure is logged
-  // once and texts lay out empty.
+  // The game's font, loaded from the data folder on first use (from any thread: a start-up thread may
+  // build it while the window opens). If it cannot be read the failure is logged once and texts lay
+  // out empty.
   static Font& Default();
   static std::string DefaultPath();
 
