@@ -32,6 +32,8 @@ check 2 "seed with a tail" --seed 12x
 check 2 "time scale too large" --time-scale 1e30
 check 2 "frame rate too low" --frame-rate 5
 check 2 "a value missing" --seconds
+check 2 "render scale above the screen" --render-scale 1.5
+check 2 "render scale too small" --render-scale 0.1
 check 2 "unknown option" --no-such-option
 check 0 "a short run at 120 fps" --seconds 0.5 --frame-rate 120
 exit $((failures > 0))
