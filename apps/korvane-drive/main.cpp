@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/StartupTrace.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
@@ -37,6 +38,18 @@ int WholeNumber(const char* option, const char* text, int lo, int hi) {
   }
   return static_cast<int>(v);
 }
+
+#ifndef __EMSCRIPTEN__
+// $XDG_CACHE_HOME/korvane-drive when that is an absolute path, else $HOME/.cache/korvane-drive; empty
+// without either.
+std::string CacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return Korvane::Platform::JoinPath(xdg, "korvane-drive");
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return Korvane::Platform::JoinPath(Korvane::Platform::JoinPath(home, ".cache"), "korvane-drive");
+  return "";
+}
+#endif
 
 }  // namespace
 
@@ -96,7 +109,10 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
 #ifndef __EMSCRIPTEN__
   // The text atlas (a distance field per glyph and size, a fifth of a second of CPU) is built on the
-  // other core while the window, the GL stack and the content load, instead of before the menu shows.
+  // other core while the window, the GL stack and the content load, instead of before the menu shows,
+  // and from the second start on it is read back from the user's cache folder instead.
+  if (const std::string cache = CacheFolder(); !cache.empty() && Platform::CreateDirectories(cache))
+    Font::SetAtlasCacheFile(Platform::JoinPath(cache, "FontAtlas.bin"));
   std::thread fontAtlas([] { Font::Default(); });
 #endif
   Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -131,6 +131,30 @@ bool Font::Build() {
     glyphs_.push_back(g);
   }
 
+  std::vector<uint8_t> rgba;
+  int height = 0;
+  if (!ReadCachedAtlas(rgba, height)) {
+    if (!RenderAtlas(rgba, height)) return false;
+    WriteCachedAtlas(rgba, height);
+  }
+  atlas_ = std::make_shared<Texture>(ATLAS_WIDTH, height, "UiFontAtlas");
+  atlas_->SetPixels(rgba.data(), rgba.size());
+
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    if (glyphs_[i].codepoint < 256) latin_[glyphs_[i].codepoint] = int16_t(i);
+    if (glyphs_[i].codepoint == '?') fallback_ = int(i);
+  }
+  if (fallback_ < 0) return false;
+  int x0, y0, x1, y1;
+  if (latin_['H'] >= 0 && stbtt_GetGlyphBox(info, glyphs_[latin_['H']].index, &x0, &y0, &x1, &y1)) capHeight_ = y1 * scale_;
+  if (capHeight_ <= 0) capHeight_ = ascent_ * 0.75f;
+  return true;
+}
+
+// Every visible glyph at every strike, from its distance field, shelf-packed into one RGBA atlas;
+// fills in the glyphs' boxes and the white patch.
+bool Font::RenderAtlas(std::vector<uint8_t>& rgba, int& height) {
+  const stbtt_fontinfo* info = &info_->info;
   // Render every visible glyph at every strike from its distance field: the fill edge sits on the outline
   // of the letter, the outline's edge OUTLINE_EM further out, both smoothed over about a pixel.
   std::vector<Bitmap> bitmaps;
@@ -186,10 +210,10 @@ bool Font::Build() {
     shelf = std::max(shelf, b->h);
   }
   // GLES 3 takes any texture size, so the atlas is only as tall as its shelves.
-  int height = (y + shelf + 1 + 15) & ~15;
+  height = (y + shelf + 1 + 15) & ~15;
   if (height > ATLAS_MAX_HEIGHT) return false;
 
-  std::vector<uint8_t> rgba(size_t(ATLAS_WIDTH) * height * 4, 0);
+  rgba.assign(size_t(ATLAS_WIDTH) * height * 4, 0);
   auto put = [&](int px, int rowFromTop, uint8_t a) {
     uint8_t* p = &rgba[(size_t(height - 1 - rowFromTop) * ATLAS_WIDTH + px) * 4];
     p[0] = p[1] = p[2] = 255;
@@ -213,18 +237,139 @@ bool Font::Build() {
     box.v1 = float(height - b.y) / height;
     box.v0 = float(height - b.y - b.h) / height;
   }
-  atlas_ = std::make_shared<Texture>(ATLAS_WIDTH, height, "UiFontAtlas");
-  atlas_->SetPixels(rgba.data(), rgba.size());
-
-  for (size_t i = 0; i < glyphs_.size(); ++i) {
-    if (glyphs_[i].codepoint < 256) latin_[glyphs_[i].codepoint] = int16_t(i);
-    if (glyphs_[i].codepoint == '?') fallback_ = int(i);
-  }
-  if (fallback_ < 0) return false;
-  int x0, y0, x1, y1;
-  if (latin_['H'] >= 0 && stbtt_GetGlyphBox(info, glyphs_[latin_['H']].index, &x0, &y0, &x1, &y1)) capHeight_ = y1 * scale_;
-  if (capHeight_ <= 0) capHeight_ = ascent_ * 0.75f;
   return true;
+}
+
+// ---- the atlas kept between runs ----
+// A header, each glyph's codepoint, strikes and boxes, then the RGBA atlas. It is taken only when the
+// font's bytes, the build's settings and the glyph list are those it was made from and its checksum
+// holds; anything else (missing, foreign, truncated, damaged) is rendered afresh and written again.
+
+namespace {
+constexpr char CACHE_MAGIC[8] = {'K', 'V', 'F', 'A', 'T', 'L', 'S', '1'};
+constexpr uint32_t CACHE_VERSION = 1;
+
+struct CacheHeader {
+  char magic[8];
+  uint32_t version;
+  uint32_t glyphCount;
+  uint64_t fontHash;
+  uint64_t settingsHash;
+  uint64_t payloadHash;
+  int32_t height;
+  float whiteU, whiteV;
+  uint32_t reserved;
+};
+
+struct CachedGlyph {
+  uint32_t codepoint;
+  uint8_t inStrike[Font::STRIKE_COUNT];
+  Font::Box fill[Font::STRIKE_COUNT];
+  Font::Box outline[Font::STRIKE_COUNT];
+};
+
+// No padding: every byte written, and checksummed, is a value.
+static_assert(sizeof(CachedGlyph) == 4 + Font::STRIKE_COUNT + 2 * Font::STRIKE_COUNT * sizeof(Font::Box));
+static_assert(sizeof(CacheHeader) == 56);
+
+uint64_t Hash(const void* data, size_t bytes, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {  // a word at a time: the atlas is megabytes
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+uint64_t SettingsHash() {
+  uint64_t h = Hash(Font::STRIKE_SIZES.data(), sizeof(float) * Font::STRIKE_COUNT);
+  const float outline = Font::OUTLINE_EM;
+  const int32_t settings[] = {ATLAS_WIDTH, ATLAS_MAX_HEIGHT, ON_EDGE, int32_t(sizeof(CachedGlyph))};
+  h = Hash(&outline, sizeof outline, h);
+  return Hash(settings, sizeof settings, h);
+}
+
+std::string& CachePath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void Font::SetAtlasCacheFile(std::string path) { CachePath() = std::move(path); }
+
+bool Font::ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height) {
+  if (CachePath().empty()) return false;
+  FILE* f = std::fopen(CachePath().c_str(), "rb");
+  if (!f) return false;
+  CacheHeader h{};
+  std::vector<CachedGlyph> cached;
+  bool ok = std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC) == 0 &&
+            h.version == CACHE_VERSION && h.glyphCount == glyphs_.size() &&
+            h.fontHash == Hash(data_.data(), data_.size()) && h.settingsHash == SettingsHash() && h.height > 0 &&
+            h.height <= ATLAS_MAX_HEIGHT;
+  if (ok) {
+    cached.resize(h.glyphCount);
+    rgba.resize(size_t(ATLAS_WIDTH) * size_t(h.height) * 4);
+    ok = std::fread(cached.data(), sizeof(CachedGlyph), cached.size(), f) == cached.size() &&
+         std::fread(rgba.data(), 1, rgba.size(), f) == rgba.size() && std::fgetc(f) == EOF;
+  }
+  std::fclose(f);
+  if (ok) ok = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph))) == h.payloadHash;
+  for (size_t i = 0; ok && i < cached.size(); ++i) ok = cached[i].codepoint == glyphs_[i].codepoint;
+  if (!ok) {
+    Log::Info("The text atlas kept in " + CachePath() + " does not fit this font; it is built again.");
+    rgba.clear();
+    return false;
+  }
+  for (size_t i = 0; i < cached.size(); ++i) {
+    Glyph& g = glyphs_[i];
+    for (int s = 0; s < STRIKE_COUNT; ++s) {
+      g.inStrike[s] = cached[i].inStrike[s] != 0;
+      g.fill[s] = cached[i].fill[s];
+      g.outline[s] = cached[i].outline[s];
+    }
+  }
+  height = h.height;
+  whiteUv_ = Vector2(h.whiteU, h.whiteV);
+  return true;
+}
+
+void Font::WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const {
+  if (CachePath().empty()) return;
+  std::vector<CachedGlyph> cached(glyphs_.size());
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    CachedGlyph& c = cached[i];
+    c.codepoint = glyphs_[i].codepoint;
+    for (int s = 0; s < STRIKE_COUNT; ++s) {
+      c.inStrike[s] = glyphs_[i].inStrike[s] ? 1 : 0;
+      c.fill[s] = glyphs_[i].fill[s];
+      c.outline[s] = glyphs_[i].outline[s];
+    }
+  }
+  CacheHeader h{};
+  std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
+  h.version = CACHE_VERSION;
+  h.glyphCount = uint32_t(glyphs_.size());
+  h.fontHash = Hash(data_.data(), data_.size());
+  h.settingsHash = SettingsHash();
+  h.payloadHash = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph)));
+  h.height = height;
+  h.whiteU = whiteUv_.x;
+  h.whiteV = whiteUv_.y;
+  // Beside the file, then renamed over it: a reader never sees half a file.
+  const std::string temporary = CachePath() + ".tmp";
+  FILE* f = std::fopen(temporary.c_str(), "wb");
+  bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
+            std::fwrite(cached.data(), sizeof(CachedGlyph), cached.size(), f) == cached.size() &&
+            std::fwrite(rgba.data(), 1, rgba.size(), f) == rgba.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), CachePath().c_str()) == 0) return;
+  std::remove(temporary.c_str());
+  Log::Warning("The text atlas could not be kept in " + CachePath() + "; the next start builds it again.");
 }
 
 const Font::Glyph* Font::Find(uint32_t cp) const {

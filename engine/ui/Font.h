@@ -1,4 +1,4 @@
-// The game's font, rendered once at load into one atlas texture: every glyph at a few pixel sizes
+// The game's font, rendered once at load into one atlas texture (or read back from the file it was kept in): every glyph at a few pixel sizes
 // ("strikes"), each as a fill and as an outline silhouette (the fill grown by OUTLINE_EM). A text picks
 // the strike nearest its size on screen, so edges stay sharp from small labels to big numbers. The atlas
 // also holds a white patch that untextured shapes draw from, so they batch with text.
@@ -50,6 +50,10 @@ class Font {
   // out empty.
   static Font& Default();
   static std::string DefaultPath();
+  // A file the built atlas is kept in between runs (empty, the default: none). A load whose font,
+  // settings and glyphs match the file's takes the atlas from it instead of rendering every glyph's
+  // distance field; a missing, foreign or damaged file is rendered afresh and written again.
+  static void SetAtlasCacheFile(std::string path);
 
   // False (with a log line) when the file is missing or not a usable font.
   bool LoadFile(const std::string& path);
@@ -75,6 +79,9 @@ class Font {
 
  private:
   bool Build();
+  bool RenderAtlas(std::vector<uint8_t>& rgba, int& height);
+  bool ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height);
+  void WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const;
 
   std::vector<uint8_t> data_;
   std::unique_ptr<FontInfo> info_;

@@ -5,6 +5,16 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 namespace Korvane::Test {
 namespace {
 
@@ -53,6 +63,91 @@ TEST(Font, MissingOrDamagedFileIsLoggedNotFatal) {
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_EQ(f.Find('A'), nullptr);
   EXPECT_EQ(Log::ErrorCount(), errors + 2);
+}
+
+// The atlas kept between runs: taken back whole when it fits, rendered and written again when it is
+// damaged, cut short or foreign, and never in the way when it cannot be written.
+TEST(Font, AKeptAtlasIsTakenBackOnlyWhenItIsWhole) {
+  char folder[] = "/tmp/korvane-font-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/atlas.bin";
+  auto inode = [&] {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1ll;
+  };
+  auto sameAtlas = [](const Font& a, const Font& b) {
+    if (!a.IsLoaded() || !b.IsLoaded() || a.Atlas()->Pixels() != b.Atlas()->Pixels()) return false;
+    if (a.WhiteUv() != b.WhiteUv() || a.GlyphCount() != b.GlyphCount()) return false;
+    for (uint32_t cp : {uint32_t('A'), uint32_t('7'), uint32_t(0xE9)}) {
+      const Font::Glyph &ga = *a.Find(cp), &gb = *b.Find(cp);
+      for (int s = 0; s < Font::STRIKE_COUNT; ++s)
+        if (ga.inStrike[s] != gb.inStrike[s] || std::memcmp(&ga.fill[s], &gb.fill[s], sizeof(Font::Box)) != 0 ||
+            std::memcmp(&ga.outline[s], &gb.outline[s], sizeof(Font::Box)) != 0)
+          return false;
+    }
+    return true;
+  };
+  auto rewrite = [&](const std::function<void(std::string&)>& change) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    change(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+
+  Font plain;  // no file: the reference
+  ASSERT_TRUE(plain.LoadFile(Font::DefaultPath()));
+  Font::SetAtlasCacheFile(path);
+  Font first;
+  ASSERT_TRUE(first.LoadFile(Font::DefaultPath()));
+  EXPECT_TRUE(sameAtlas(first, plain));
+  const long long written = inode();
+  ASSERT_GE(written, 0) << "the built atlas was not kept";
+
+  Font second;  // taken from the file, which stays as it is
+  ASSERT_TRUE(second.LoadFile(Font::DefaultPath()));
+  EXPECT_TRUE(sameAtlas(second, plain));
+  EXPECT_EQ(inode(), written);
+
+  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
+      {"a pixel changed", [](std::string& b) { b[b.size() - 5000] ^= 0x40; }},
+      {"a glyph box changed", [](std::string& b) { b[56 + 40] ^= 0x01; }},
+      {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"one byte too many", [](std::string& b) { b.push_back('x'); }},
+      {"not an atlas", [](std::string& b) { b.assign(4096, 'k'); }},
+      {"empty", [](std::string& b) { b.clear(); }},
+  };
+  for (const auto& [what, damage] : damages) {
+    rewrite(damage);
+    const long long damaged = inode();
+    Font f;
+    ASSERT_TRUE(f.LoadFile(Font::DefaultPath())) << what;
+    EXPECT_TRUE(sameAtlas(f, plain)) << what;
+    EXPECT_NE(inode(), damaged) << what << ": the damaged file was not replaced";
+    Font again;  // and the replacement is taken back
+    const long long replaced = inode();
+    ASSERT_TRUE(again.LoadFile(Font::DefaultPath())) << what;
+    EXPECT_TRUE(sameAtlas(again, plain)) << what;
+    EXPECT_EQ(inode(), replaced) << what;
+  }
+
+  // Another font's file is not taken: a font from other bytes renders its own.
+  std::ifstream in(Font::DefaultPath(), std::ios::binary);
+  std::vector<uint8_t> fontBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fontBytes.push_back(0);  // same glyphs, other bytes
+  Font other;
+  ASSERT_TRUE(other.LoadMemory(fontBytes, "padded font"));
+  EXPECT_TRUE(sameAtlas(other, plain));
+  EXPECT_NE(inode(), -1);
+
+  // A folder that cannot be written: the font loads all the same.
+  Font::SetAtlasCacheFile(std::string(folder) + "/no/such/folder/atlas.bin");
+  Font unkept;
+  EXPECT_TRUE(unkept.LoadFile(Font::DefaultPath()));
+  EXPECT_TRUE(sameAtlas(unkept, plain));
+  Font::SetAtlasCacheFile("");
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 class TextLayout : public UiTest {
