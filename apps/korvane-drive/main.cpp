@@ -13,10 +13,10 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/StartupTrace.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/services/GameManager.h"
 #include "game/services/SceneLoadManager.h"
 
@@ -46,7 +46,8 @@ std::string CacheFolder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && xdg[0] == '/') return Korvane::Platform::JoinPath(xdg, "korvane-drive");
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return Korvane::Platform::JoinPath(Korvane::Platform::JoinPath(home, ".cache"), "korvane-drive");
+  if (home && home[0] == '/')
+    return Korvane::Platform::JoinPath(Korvane::Platform::JoinPath(home, ".cache"), "korvane-drive");
   return "";
 }
 #endif

@@ -114,7 +114,9 @@ void RenderSystem::FillEnvironment(FrameUniforms& u) const {
   u.time = static_cast<float>(Time::GameTime());
 }
 
-void RenderSystem::SetRenderScale(float scale) { renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f; }
+void RenderSystem::SetRenderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f;
+}
 
 float RenderSystem::RenderScaleFor(const std::string& renderer) {
   std::string r = renderer;

@@ -146,7 +146,8 @@ bool Font::Build() {
   }
   if (fallback_ < 0) return false;
   int x0, y0, x1, y1;
-  if (latin_['H'] >= 0 && stbtt_GetGlyphBox(info, glyphs_[latin_['H']].index, &x0, &y0, &x1, &y1)) capHeight_ = y1 * scale_;
+  if (latin_['H'] >= 0 && stbtt_GetGlyphBox(info, glyphs_[latin_['H']].index, &x0, &y0, &x1, &y1))
+    capHeight_ = y1 * scale_;
   if (capHeight_ <= 0) capHeight_ = ascent_ * 0.75f;
   return true;
 }
@@ -168,7 +169,8 @@ bool Font::RenderAtlas(std::vector<uint8_t>& rgba, int& height) {
       if (!g.visible) continue;
       if (!InStrike(s, g.codepoint)) continue;
       int w = 0, h = 0, xoff = 0, yoff = 0;
-      unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_ * size, g.index, pad, ON_EDGE, distScale, &w, &h, &xoff, &yoff);
+      unsigned char* sdf =
+          stbtt_GetGlyphSDF(info, scale_ * size, g.index, pad, ON_EDGE, distScale, &w, &h, &xoff, &yoff);
       if (!sdf) continue;
       Bitmap fill, line;
       fill.glyph = line.glyph = int(gi);
@@ -318,7 +320,8 @@ bool Font::ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height) {
          std::fread(rgba.data(), 1, rgba.size(), f) == rgba.size() && std::fgetc(f) == EOF;
   }
   std::fclose(f);
-  if (ok) ok = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph))) == h.payloadHash;
+  if (ok)
+    ok = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph))) == h.payloadHash;
   for (size_t i = 0; ok && i < cached.size(); ++i) ok = cached[i].codepoint == glyphs_[i].codepoint;
   if (!ok) {
     Log::Info("The text atlas kept in " + CachePath() + " does not fit this font; it is built again.");
@@ -378,8 +381,8 @@ const Font::Glyph* Font::Find(uint32_t cp) const {
     int i = latin_[cp];
     return &glyphs_[i >= 0 ? i : fallback_];
   }
-  auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
-                             [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+  auto it =
+      std::lower_bound(glyphs_.begin(), glyphs_.end(), cp, [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
   if (it != glyphs_.end() && it->codepoint == cp) return &*it;
   return &glyphs_[fallback_];
 }

@@ -1,4 +1,5 @@
-// The game's font, rendered once at load into one atlas texture (or read back from the file it was kept in): every glyph at a few pixel sizes
+// The game's font, rendered once at load into one atlas texture (or read back from the file it was
+// kept in): every glyph at a few pixel sizes
 // ("strikes"), each as a fill and as an outline silhouette (the fill grown by OUTLINE_EM). A text picks
 // the strike nearest its size on screen, so edges stay sharp from small labels to big numbers. The atlas
 // also holds a white patch that untextured shapes draw from, so they batch with text.
@@ -32,8 +33,8 @@ class Font {
   };
   struct Glyph {
     uint32_t codepoint = 0;
-    int index = 0;       // the font's glyph index, for kerning
-    float advance = 0;   // em units
+    int index = 0;         // the font's glyph index, for kerning
+    float advance = 0;     // em units
     bool visible = false;  // false for blanks
     std::array<bool, STRIKE_COUNT> inStrike{};
     std::array<Box, STRIKE_COUNT> fill{};
@@ -68,7 +69,7 @@ class Font {
   // smaller than the size, or the largest that has the glyph.
   int PickStrike(const Glyph& glyph, float pixelSize) const;
 
-  float Ascent() const { return ascent_; }  // em units
+  float Ascent() const { return ascent_; }    // em units
   float Descent() const { return descent_; }  // em units, negative
   float LineGap() const { return lineGap_; }
   float CapHeight() const { return capHeight_; }  // height of capitals and digits above the baseline
@@ -86,7 +87,7 @@ class Font {
   std::vector<uint8_t> data_;
   std::unique_ptr<FontInfo> info_;
   TexturePtr atlas_;
-  std::vector<Glyph> glyphs_;  // sorted by codepoint
+  std::vector<Glyph> glyphs_;         // sorted by codepoint
   std::array<int16_t, 256> latin_{};  // index into glyphs_ for codepoints below 256, -1 if none
   int fallback_ = -1;
   float scale_ = 1;  // font units to em units

@@ -1,10 +1,4 @@
 // Texts: the bundled font, line layout, wrapping, alignment, strikes and bad input.
-#include "ui_raster.h"
-#include "ui_test_world.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/UiRenderer.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiRenderer.h"
+#include "ui_raster.h"
+#include "ui_test_world.h"
 
 namespace Korvane::Test {
 namespace {
@@ -49,10 +49,10 @@ TEST(Font, StrikeFollowsTheSizeOnScreen) {
   EXPECT_EQ(f.PickStrike(a, 12), 0);
   EXPECT_EQ(f.PickStrike(a, 40), 1);
   EXPECT_EQ(f.PickStrike(a, 90), 2);
-  EXPECT_EQ(f.PickStrike(a, 300), 2);   // letters stop below the numbers' strike
+  EXPECT_EQ(f.PickStrike(a, 300), 2);  // letters stop below the numbers' strike
   EXPECT_EQ(f.PickStrike(seven, 300), 3);
   EXPECT_EQ(f.PickStrike(seven, 90), 2);
-  EXPECT_EQ(f.PickStrike(e, 300), 1);   // accented letters stop at the middle strike
+  EXPECT_EQ(f.PickStrike(e, 300), 1);  // accented letters stop at the middle strike
 }
 
 TEST(Font, MissingOrDamagedFileIsLoggedNotFatal) {
