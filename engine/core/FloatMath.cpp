@@ -4,7 +4,7 @@
 #include <cstring>
 
 // No <cmath> here: this file defines the C library's float functions, and their declarations differ in
-// exception specification between the two C libraries. What it needs of them are compiler built-ins
+// whether they are marked noexcept between the two C libraries. What it needs of them are compiler built-ins
 // that are exact (sqrt, copysign, the class tests).
 
 namespace Korvane::Math {
