@@ -2,10 +2,17 @@
 // sun the road is seen under.
 #pragma once
 
+namespace Korvane {
+class World;
+}
+
 namespace Korvane::Content {
 
 struct GameSceneParts;
 
 void BuildRoadScene(GameSceneParts& parts);
+// The road's daylight: sky, fog from fogStart to fogEnd metres, ambient and the sun. The menu shows
+// the road under it too, with a nearer fog.
+void DressRoadDaylight(World& world, float fogStart, float fogEnd);
 
 }  // namespace Korvane::Content

@@ -3,6 +3,7 @@
 #include "content/fx/FxScene.h"
 #include "content/garage/GarageScene.h"
 #include "content/records/LevelContent.h"
+#include "content/road/RoadScene.h"
 #include "content/road/RoadTemplates.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceScene.h"
@@ -71,22 +72,6 @@ class MainMenuBack : public Component, public BackHandler {
   }
 };
 
-void DaylightLook(World& world) {
-  RenderSettingsData& look = RenderSettings::Get();
-  look.skyTop = Color::Hex(0x6FB6E8);
-  look.skyHorizon = Color::Hex(0xEEF3F6);
-  look.fogColor = look.skyHorizon;
-  look.fog = true;
-  look.fogStart = 50.f;
-  look.fogEnd = 170.f;
-  look.ambient = Color::Hex(0x8A9BB8);
-  SceneObject* sun = world.CreateObject("Sun");
-  sun->SetRotation(Math::LookRotation(Math::Normalized(Vector3(-0.35f, -0.85f, 0.45f))));
-  auto* light = sun->AddComponent<Light>();
-  light->color = Color::Hex(0xFFF1DC);
-  light->intensity = 1.05f;
-}
-
 Camera* SceneCamera(World& world, const char* name, float fov) {
   SceneObject* o = world.CreateObject(name);
   o->SetTag("MainCamera");
@@ -99,7 +84,7 @@ Camera* SceneCamera(World& world, const char* name, float fov) {
 }  // namespace
 
 void BuildMainMenuScene(World& world, Scene& /*scene*/) {
-  DaylightLook(world);
+  DressRoadDaylight(world, 50.f, 170.f);
   // The road, still and empty, seen from just above the middle lane.
   RoadTemplates::Register();
   if (const Template* road = TemplateRegistry::Find(RoadTemplates::CITY_AVENUE)) {
