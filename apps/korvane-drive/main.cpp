@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "apps/korvane-drive/DriveGame.h"
+#include "content/fx/Music.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
   if (const std::string cache = CacheFolder(); !cache.empty() && Platform::CreateDirectories(cache))
     Font::SetAtlasCacheFile(Platform::JoinPath(cache, "FontAtlas.bin"));
   std::thread fontAtlas([] { Font::Default(); });
+  // The music loop is synthesised beside the window and the GL stack too, not after them.
+  Music::PrepareLoop();
 #endif
   Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Time::Clock::Reset();
@@ -127,17 +130,22 @@ int main(int argc, char** argv) {
     Drive::DriveGame drive;
   };
   auto* g = new Game;
-  if (StartupTrace::Enabled())
-    options.onPresented = [g] {
-      // Interactive once the first screen (the menu, or the road in a world without one) is in and
-      // no scene change or fade holds the touches back.
-      using Loader = Management::SceneLoadManager;
-      const Loader* loader = Management::GameManager::SceneLoadManager();
-      if (g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE)) StartupTrace::Mark("menu loaded");
-      if ((g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE)) &&
-          (!loader || !loader->Loading()))
-        StartupTrace::Mark("first interactive frame");
-    };
+  options.onPresented = [g, atlasKept = true]() mutable {
+#ifndef __EMSCRIPTEN__
+    // The text atlas is the largest texture (ten megabytes) and nothing reads or changes it once the
+    // device holds it; there is only ever the one device here, so the CPU copy goes.
+    if (atlasKept && Font::Default().Atlas()) atlasKept = !Font::Default().Atlas()->ReleaseCpuPixels();
+#endif
+    if (!StartupTrace::Enabled()) return;
+    // Interactive once the first screen (the menu, or the road in a world without one) is in and
+    // no scene change or fade holds the touches back.
+    using Loader = Management::SceneLoadManager;
+    const Loader* loader = Management::GameManager::SceneLoadManager();
+    if (g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE)) StartupTrace::Mark("menu loaded");
+    if ((g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE)) &&
+        (!loader || !loader->Loading()))
+      StartupTrace::Mark("first interactive frame");
+  };
   int code = 1;
   if (g->app.Start(options)) {
     g->ui.emplace(g->app.Renderer(), g->world);

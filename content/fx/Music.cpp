@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include "content/audio/Synth.h"
 #include "engine/audio/AudioSource.h"
@@ -90,8 +92,29 @@ std::vector<float> LoopSamples() {
   return out;
 }
 
+namespace {
+
+std::mutex prepareMutex;
+std::future<std::vector<float>> prepared;  // valid from PrepareLoop() until the clip takes it
+
+}  // namespace
+
+void PrepareLoop() {
+#ifndef __EMSCRIPTEN__
+  std::lock_guard lock(prepareMutex);
+  if (!prepared.valid()) prepared = std::async(std::launch::async, LoopSamples);
+#endif
+}
+
 const AudioClipPtr& LoopClip() {
-  static const AudioClipPtr clip = Synth::ToClip("MusicLoop", LoopSamples());
+  static const AudioClipPtr clip = [] {
+    std::future<std::vector<float>> samples;
+    {
+      std::lock_guard lock(prepareMutex);
+      samples = std::move(prepared);
+    }
+    return Synth::ToClip("MusicLoop", samples.valid() ? samples.get() : LoopSamples());
+  }();
   return clip;
 }
 

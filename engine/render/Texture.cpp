@@ -31,7 +31,16 @@ const std::shared_ptr<Texture>& Texture::White() {
   return t;
 }
 
+bool Texture::ReleaseCpuPixels() {
+  if (released_) return true;
+  if (gpu_.a == 0 || gpu_.version != version_) return false;
+  std::vector<uint8_t>().swap(pixels_);  // an empty vector with no storage: data() is null
+  released_ = true;
+  return true;
+}
+
 void Texture::SetPixel(int x, int y, const Color32& c) {
+  if (released_) return;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = c.r;
@@ -41,6 +50,7 @@ void Texture::SetPixel(int x, int y, const Color32& c) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+  if (released_) return Color32(0, 0, 0, 0);
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -48,6 +58,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::Fill(const Color32& c) {
+  if (released_) return;
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = c.r;
     pixels_[i + 1] = c.g;

@@ -39,6 +39,12 @@ class Texture {
   // Replaces all pixels: rgba holds width*height*4 bytes, rows bottom to top.
   bool SetPixels(const uint8_t* rgba, size_t bytes);
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Frees the CPU copy of the pixels once the device holds them, for a texture that nothing reads or
+  // changes again. From then on the pixel calls do nothing (reads give clear black) and a device that
+  // has not got the pixels (a new one) makes the texture without content. False, keeping the copy,
+  // when the device has not taken the current pixels yet.
+  bool ReleaseCpuPixels();
+  bool CpuPixelsReleased() const { return released_; }
   // Marks the pixels changed so the next draw uploads them.
   void Apply() { ++version_; }
   uint32_t Version() const { return version_; }
@@ -52,6 +58,7 @@ class Texture {
   std::string name_;
   std::vector<uint8_t> pixels_;
   uint32_t version_ = 1;
+  bool released_ = false;
   mutable GpuHandle gpu_;
 };
 

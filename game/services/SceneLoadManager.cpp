@@ -1,6 +1,7 @@
 #include "game/services/SceneLoadManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Memory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -96,6 +97,9 @@ Routine SceneLoadManager::Change(int sceneBuildIndex, bool worldBend, ShaderVari
     collection->WarmUp();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) co_await NextFrame();
   }
+  // The old scene, the new one's builders and the shader compiler have freed far more than play asks
+  // for again: give it back while the loading screen is up.
+  Platform::ReleaseFreeHeap();
 
   ShowLoadingScreen(false);
   if (screenFade_) co_await screenFade_->Fade(FadeMode::In, fadeInTime, true);
