@@ -103,6 +103,8 @@ Routine SceneLoadManager::Change(int sceneBuildIndex, bool worldBend, ShaderVari
 
   ShowLoadingScreen(false);
   if (screenFade_) co_await screenFade_->Fade(FadeMode::In, fadeInTime, true);
+  // The first frames of the new scene build what drawing it needs; what they freed goes back too.
+  Platform::ReleaseFreeHeap();
   if (sceneBuildIndex >= 0 && sceneBuildIndex < SCENE_COUNT) ++loads_[static_cast<size_t>(sceneBuildIndex)];
   longestLoadFrames_ = std::max<int64_t>(longestLoadFrames_, Time::FrameCount() - firstFrame);
   loading_ = false;

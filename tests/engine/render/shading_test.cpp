@@ -82,6 +82,36 @@ TEST_F(Shading, ABlockColourReachesOnlyItsRendererOnScreen) {
   EXPECT_GT(CentroidX(Color32(255, 255, 255), 10), W / 2.f);
 }
 
+// ---- textures ----
+
+// The CPU copy of a texture can go once the device holds it: the picture stays, and changing or
+// reading the freed copy does nothing instead of touching freed memory.
+TEST_F(Shading, ATextureFreedOnTheCpuDrawsAsBeforeAndIgnoresChanges) {
+  KORVANE_START_GL();
+  auto tex = std::make_shared<Texture>(2, 2, "Red");
+  tex->Fill(Color32(255, 0, 0, 255));
+  EXPECT_FALSE(tex->ReleaseCpuPixels());  // not on the device yet: the copy is all there is
+  EXPECT_EQ(tex->Pixels().size(), 16u);
+  MaterialPtr m = Unlit(Color::White());
+  m->SetTexture("_MainTex", tex);
+  MakeCamera(Vector3(0, 0, -20));
+  MakeBox(Vector3(0), m);
+  Frame();
+  const Color32 before = Pixel(W / 2, H / 2);
+  EXPECT_TRUE(Near(before, Color32(255, 0, 0, 255), 10));
+
+  ASSERT_TRUE(tex->ReleaseCpuPixels());
+  EXPECT_TRUE(tex->CpuPixelsReleased());
+  EXPECT_TRUE(tex->Pixels().empty());
+  tex->SetPixel(0, 0, Color32(0, 255, 0, 255));
+  tex->Fill(Color32(0, 0, 255, 255));
+  EXPECT_FALSE(tex->SetPixels(std::vector<uint8_t>(16, 7).data(), 16));
+  EXPECT_EQ(tex->GetPixel(0, 0), Color32(0, 0, 0, 0));
+  EXPECT_TRUE(tex->ReleaseCpuPixels());  // again: nothing left to free
+  Frame();
+  EXPECT_EQ(Pixel(W / 2, H / 2), before);
+}
+
 // ---- keyword variants ----
 
 struct VariantCase {
