@@ -8,6 +8,7 @@
 
 #include "apps/korvane-drive/DriveGame.h"
 #include "content/fx/Music.h"
+#include "content/laneobjects/PickupIcons.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -116,8 +117,14 @@ int main(int argc, char** argv) {
   if (const std::string cache = CacheFolder(); !cache.empty() && Platform::CreateDirectories(cache))
     Font::SetAtlasCacheFile(Platform::JoinPath(cache, "FontAtlas.bin"));
   std::thread fontAtlas([] { Font::Default(); });
-  // The music loop is synthesised beside the window and the GL stack too, not after them.
+  // The music loop and the pickup icons (supersampled) are made beside the window and the GL stack
+  // too, instead of after them; what asks for them later finds them made, or waits for the rest.
   Music::PrepareLoop();
+  std::thread pickupIcons([] {
+    PickupIcons::ForceField();
+    PickupIcons::Magnet();
+    PickupIcons::Rocket();
+  });
 #endif
   Random::Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Time::Clock::Reset();
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
   delete g;
 #ifndef __EMSCRIPTEN__
   fontAtlas.join();
+  pickupIcons.join();
 #endif
   return code;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "content/audio/Synth.h"
 #include "engine/core/Color.h"
@@ -11,7 +10,9 @@
 namespace Korvane::GarageArt {
 namespace {
 
-SpritePtr Draw(int size, const std::function<Color(float x, float y)>& pixel) {
+// The picture function is a template parameter, so the per-pixel call inlines.
+template <class PixelFn>
+SpritePtr Draw(int size, const PixelFn& pixel) {
   std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

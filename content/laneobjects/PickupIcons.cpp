@@ -1,7 +1,6 @@
 #include "content/laneobjects/PickupIcons.h"
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "content/laneobjects/LaneObjectLook.h"
@@ -9,7 +8,6 @@
 namespace Korvane::PickupIcons {
 namespace {
 
-using Shape = std::function<bool(float x, float y)>;  // inside, in -1..1 with y up
 
 bool InPolygon(const std::vector<Vector2>& p, float x, float y) {
   bool in = false;
@@ -19,6 +17,8 @@ bool InPolygon(const std::vector<Vector2>& p, float x, float y) {
 }
 
 // A disc of the colour with a dark rim and the glyph in white; 4 x 4 samples a pixel for smooth edges.
+// The glyph says whether x, y (in -1..1, y up) is inside; a template parameter, so the call inlines.
+template <class Shape>
 SpritePtr Draw(const Color& disc, const Shape& glyph) {
   std::vector<uint8_t> px(static_cast<size_t>(SIZE * SIZE * 4));
   constexpr int SS = 4;

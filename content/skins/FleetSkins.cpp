@@ -16,7 +16,9 @@ namespace {
 
 using Pixel = std::function<Color32(float u, float v)>;
 
-TexturePtr MaskTexture(const char* name, const Pixel& pixel, int w = 64, int h = 64) {
+// The picture functions below are template parameters, so their per-pixel calls inline.
+template <class PixelFn>
+TexturePtr MaskTexture(const char* name, const PixelFn& pixel, int w = 64, int h = 64) {
   auto tex = std::make_shared<Texture>(w, h, name);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -27,7 +29,8 @@ TexturePtr MaskTexture(const char* name, const Pixel& pixel, int w = 64, int h =
   return tex;
 }
 
-SpritePtr SpriteOf(int w, int h, const std::function<Color(float x, float y)>& pixel) {
+template <class PixelFn>
+SpritePtr SpriteOf(int w, int h, const PixelFn& pixel) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
