@@ -138,20 +138,22 @@ int main(int argc, char** argv) {
   };
   auto* g = new Game;
   options.onPresented = [g, atlasKept = true]() mutable {
+    using Loader = Management::SceneLoadManager;
+    const bool firstScreenIn =
+        g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE);
 #ifndef __EMSCRIPTEN__
     // The text atlas is the largest texture (ten megabytes) and nothing reads or changes it once the
-    // device holds it; there is only ever the one device here, so the CPU copy goes.
-    if (atlasKept && Font::Default().Atlas()) atlasKept = !Font::Default().Atlas()->ReleaseCpuPixels();
+    // device holds it; there is only ever the one device here, so the CPU copy goes. Asked only once
+    // the first screen (which has text) has drawn, so this never waits for the atlas thread.
+    if (atlasKept && firstScreenIn && Font::Default().Atlas())
+      atlasKept = !Font::Default().Atlas()->ReleaseCpuPixels();
 #endif
     if (!StartupTrace::Enabled()) return;
     // Interactive once the first screen (the menu, or the road in a world without one) is in and
     // no scene change or fade holds the touches back.
-    using Loader = Management::SceneLoadManager;
     const Loader* loader = Management::GameManager::SceneLoadManager();
     if (g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE)) StartupTrace::Mark("menu loaded");
-    if ((g->world.IsSceneLoaded(Loader::MAIN_MENU_SCENE) || g->world.IsSceneLoaded(Loader::GAME_SCENE)) &&
-        (!loader || !loader->Loading()))
-      StartupTrace::Mark("first interactive frame");
+    if (firstScreenIn && (!loader || !loader->Loading())) StartupTrace::Mark("first interactive frame");
   };
   int code = 1;
   if (g->app.Start(options)) {
