@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
     // The text atlas is the largest texture (ten megabytes) and nothing reads or changes it once the
     // device holds it; there is only ever the one device here, so the CPU copy goes. Asked only once
     // the first screen (which has text) has drawn, so this never waits for the atlas thread.
-    if (atlasKept && firstScreenIn && Font::Default().Atlas())
-      atlasKept = !Font::Default().Atlas()->ReleaseCpuPixels();
+    if (atlasKept && firstScreenIn && Font::Default().Atlas()) atlasKept = !Font::Default().Atlas()->ReleaseCpuPixels();
 #endif
     if (!StartupTrace::Enabled()) return;
     // Interactive once the first screen (the menu, or the road in a world without one) is in and

@@ -8,7 +8,6 @@
 namespace Korvane::PickupIcons {
 namespace {
 
-
 bool InPolygon(const std::vector<Vector2>& p, float x, float y) {
   bool in = false;
   for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
