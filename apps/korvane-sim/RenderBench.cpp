@@ -63,7 +63,7 @@ int64_t RenderBench::Run(World& world, float frameTime, double seconds) {
   const auto countEvery = std::max<int64_t>(1, std::llround(1.0 / frameTime));
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
-  double drawCalls = 0, fragments = 0;
+  double drawCalls = 0, triangles = 0, fragments = 0;
   int64_t counted = 0;
   for (int64_t f = 0; f < frames; ++f) {
     const bool count = f >= warm && (f - warm) % countEvery == 0;
@@ -76,6 +76,7 @@ int64_t RenderBench::Run(World& world, float frameTime, double seconds) {
     ms.push_back(frameMs);
     const RenderStats& s = render_->Stats();
     drawCalls += s.draw.drawCalls;
+    triangles += static_cast<double>(s.draw.triangles);
     drawCallsMax_ = std::max(drawCallsMax_, s.draw.drawCalls);
     if (count && s.fragments >= 0) {
       fragments += static_cast<double>(s.fragments);
@@ -88,6 +89,7 @@ int64_t RenderBench::Run(World& world, float frameTime, double seconds) {
   frameMsP99_ = Percentile(ms, 0.99);
   fpsP50_ = frameMsP50_ > 0 ? 1000.0 / frameMsP50_ : 0;
   drawCallsMean_ = frames_ ? drawCalls / static_cast<double>(frames_) : 0;
+  trianglesMean_ = frames_ ? triangles / static_cast<double>(frames_) : 0;
   overdraw_ = counted ? fragments / static_cast<double>(counted) / (WIDTH * HEIGHT) : -1;
   return frames;
 }
@@ -97,8 +99,8 @@ std::string RenderBench::JsonFields() const {
   char buf[360];
   std::snprintf(buf, sizeof buf,
                 ",\"fpsP50\":%.1f,\"renderFrameMsP50\":%.3f,\"renderFrameMsP99\":%.3f,\"drawCalls\":%.1f,"
-                "\"drawCallsMax\":%d,\"overdraw\":%.3f,\"renderFrames\":%lld,\"renderScale\":%.2f",
-                fpsP50_, frameMsP50_, frameMsP99_, drawCallsMean_, drawCallsMax_, overdraw_,
+                "\"drawCallsMax\":%d,\"triangles\":%.0f,\"overdraw\":%.3f,\"renderFrames\":%lld,\"renderScale\":%.2f",
+                fpsP50_, frameMsP50_, frameMsP99_, drawCallsMean_, drawCallsMax_, trianglesMean_, overdraw_,
                 static_cast<long long>(frames_), render_ ? render_->RenderScale() : 1.f);
   return buf;
 }

@@ -46,6 +46,7 @@ class RenderBench {
   float renderScale_ = 0;
   double fpsP50_ = 0, frameMsP50_ = 0, frameMsP99_ = 0;
   double drawCallsMean_ = 0;
+  double trianglesMean_ = 0;
   int drawCallsMax_ = 0;
   double overdraw_ = -1;
   int64_t frames_ = 0;

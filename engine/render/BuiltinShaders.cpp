@@ -4,12 +4,13 @@
 //  both stages   uniforms k_View, k_Proj, k_ViewProj, k_InvViewProj, k_CameraPos, k_CameraRight,
 //                k_CameraUp, k_ScreenSize (w, h, 1/w, 1/h), k_Time, k_LightDir (towards the sun),
 //                k_LightColor, k_FillDir and k_FillColor (a second light; black when none), k_Ambient, k_FogColor, k_FogParams (start, end, on), k_BendDistance,
-//                and the global "_TurnAmount"; one #define per keyword of the variant.
+//                and the global "_TurnAmount"; one #define per keyword of the variant; helper
+//                k_Lighting(normal) (ambient, sun and fill).
 //  world/particle varyings v_WorldPos, v_Normal, v_Color, v_UV, v_Fog (written by the vertex stage).
 //  world vertex  inputs k_Position, k_Normal, k_Color, k_UV and the instance matrix; helpers
 //                k_ObjectToWorld(p), k_ObjectToWorldNormal(n), k_WorldToClip(w) (applies the bend
 //                under WORLD_BEND_ON), k_FogFactor(w). An empty vertex body runs the standard one.
-//  fragment      out k_FragColor; helpers k_Lighting(normal) and k_ApplyFog(colour).
+//  fragment      out k_FragColor; helper k_ApplyFog(colour).
 //  Any other uniform (starting with "_") takes its value from the renderer's parameter block, else the
 //  material, else the global values, else zero (samplers: white).
 #include "engine/render/BuiltinShaders.h"
@@ -38,6 +39,12 @@ uniform float k_BendDistance;
 uniform vec3 k_FillDir;
 uniform vec4 k_FillColor;
 uniform float _TurnAmount;
+vec3 k_Lighting(vec3 n) {
+  vec3 nn = normalize(n);
+  float ndl = max(dot(nn, k_LightDir), 0.0);
+  float fill = max(dot(nn, k_FillDir), 0.0);
+  return k_Ambient.rgb + k_LightColor.rgb * ndl + k_FillColor.rgb * fill;
+}
 )";
 
 const char* kWorldVaryings = R"(
@@ -92,12 +99,6 @@ float k_FogFactor(vec3 w) {
 
 const char* kWorldFragment = R"(
 layout(location = 0) out vec4 k_FragColor;
-vec3 k_Lighting(vec3 n) {
-  vec3 nn = normalize(n);
-  float ndl = max(dot(nn, k_LightDir), 0.0);
-  float fill = max(dot(nn, k_FillDir), 0.0);
-  return k_Ambient.rgb + k_LightColor.rgb * ndl + k_FillColor.rgb * fill;
-}
 vec3 k_ApplyFog(vec3 c) { return mix(c, k_FogColor.rgb, v_Fog); }
 )";
 
@@ -151,11 +152,12 @@ void main() {
 )";
 
 void RegisterWorld(const char* name, const char* fragment, BlendMode blend, int queue, bool zWrite,
-                   std::vector<std::pair<std::string, Vector4>> defaults) {
+                   std::vector<std::pair<std::string, Vector4>> defaults, const char* vertex = "") {
   ShaderDesc d;
   d.name = name;
   d.kind = ShaderKind::World;
   d.fragment = fragment;
+  d.vertex = vertex;
   d.blend = blend;
   d.queue = queue;
   d.zWrite = zWrite;
@@ -167,32 +169,41 @@ void RegisterWorld(const char* name, const char* fragment, BlendMode blend, int 
 
 void RegisterBuiltinShaders() {
   const Vector4 white(1, 1, 1, 1), black(0, 0, 0, 0);
-  RegisterWorld("Standard", R"(
+  // Standard and the unlit shaders colour each vertex (light, emission, fog) and let the rasteriser
+  // blend: the world is built of flat faces, where that is exact, and a software renderer then shades
+  // a pixel for the price of an interpolation.
+  const char* litVertex = R"(
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
-uniform sampler2D _MainTex;
+out vec4 v_Shade;
 void main() {
-  vec4 base = v_Color * _Color * texture(_MainTex, v_UV);
-  vec3 c = base.rgb * k_Lighting(v_Normal) + _EmissionColor.rgb;
-  k_FragColor = vec4(k_ApplyFog(c), base.a);
-}
-)",
-                BlendMode::Opaque, RenderQueue::Geometry, true, {{"_Color", white}, {"_EmissionColor", black}});
-
-  // The two unlit shaders differ only in blending.
-  const char* unlit = R"(
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-void main() {
-  vec4 base = v_Color * _Color * texture(_MainTex, v_UV);
-  k_FragColor = vec4(k_ApplyFog(base.rgb), base.a);
+  vec3 w = k_ObjectToWorld(k_Position);
+  vec4 base = k_Color * _Color;
+  vec3 c = base.rgb * k_Lighting(k_ObjectToWorldNormal(k_Normal)) + _EmissionColor.rgb;
+  v_Shade = vec4(mix(c, k_FogColor.rgb, k_FogFactor(w)), base.a);
+  gl_Position = k_WorldToClip(w);
 }
 )";
-  RegisterWorld("Unlit/Color", unlit,
-                BlendMode::Opaque, RenderQueue::Geometry, true, {{"_Color", white}});
-
-  RegisterWorld("Unlit/Transparent", unlit,
-                BlendMode::Alpha, RenderQueue::Transparent, false, {{"_Color", white}});
+  const char* unlitVertex = R"(
+uniform vec4 _Color;
+out vec4 v_Shade;
+void main() {
+  vec3 w = k_ObjectToWorld(k_Position);
+  vec4 base = k_Color * _Color;
+  v_Shade = vec4(mix(base.rgb, k_FogColor.rgb, k_FogFactor(w)), base.a);
+  gl_Position = k_WorldToClip(w);
+}
+)";
+  const char* shadeFragment = R"(
+in vec4 v_Shade;
+void main() { k_FragColor = v_Shade; }
+)";
+  RegisterWorld("Standard", shadeFragment, BlendMode::Opaque, RenderQueue::Geometry, true,
+                {{"_Color", white}, {"_EmissionColor", black}}, litVertex);
+  RegisterWorld("Unlit/Color", shadeFragment, BlendMode::Opaque, RenderQueue::Geometry, true, {{"_Color", white}},
+                unlitVertex);
+  RegisterWorld("Unlit/Transparent", shadeFragment, BlendMode::Alpha, RenderQueue::Transparent, false,
+                {{"_Color", white}}, unlitVertex);
 
   // A soft shadow quad: "_Shape" 0 fades a circle (an ellipse when the quad is stretched), 1 a rounded
   // rectangle; the quad's UVs carry the shape, so one plain quad serves every size.

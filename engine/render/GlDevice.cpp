@@ -93,13 +93,9 @@ GlDevice::~GlDevice() {
   Gl::DeleteVertexArrays(3, vaos);
   GLuint bufs[] = {stream_, quadVbo_, quadIbo_, overlayVbo_, overlayIbo_};
   Gl::DeleteBuffers(5, bufs);
-  if (fbo_) Gl::DeleteFramebuffers(1, &fbo_);
-  if (sceneFbo_) Gl::DeleteFramebuffers(1, &sceneFbo_);
-  GLuint sceneRbs[] = {sceneColorRb_, sceneDepthRb_};
-  if (sceneColorRb_) Gl::DeleteRenderbuffers(2, sceneRbs);
+  DeleteTarget(frameTarget_);
+  DeleteTarget(sceneTarget_);
   if (fragmentQuery_) Gl::DeleteQueries(1, &fragmentQuery_);
-  GLuint rbs[] = {colorRb_, depthRb_};
-  if (colorRb_) Gl::DeleteRenderbuffers(2, rbs);
 }
 
 // ---- programs ----
@@ -406,25 +402,37 @@ GLintptr GlDevice::Stream(const void* data, size_t bytes) {
 
 // ---- frame ----
 
+// Sizes a framebuffer's colour and depth storage, making it on first use.
+void GlDevice::SizeTarget(Target& t, int width, int height, const char* what) {
+  if (!t.fbo) {
+    Gl::GenFramebuffers(1, &t.fbo);
+    Gl::GenRenderbuffers(1, &t.color);
+    Gl::GenRenderbuffers(1, &t.depth);
+  }
+  Gl::BindRenderbuffer(GL_RENDERBUFFER, t.color);
+  Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  Gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error(std::string("The ") + what + " framebuffer is incomplete.");
+  t.width = width;
+  t.height = height;
+}
+
+void GlDevice::DeleteTarget(Target& t) {
+  if (t.fbo) Gl::DeleteFramebuffers(1, &t.fbo);
+  GLuint rbs[] = {t.color, t.depth};
+  if (t.color) Gl::DeleteRenderbuffers(2, rbs);
+  t = Target{};
+}
+
 void GlDevice::EnsureTarget(int width, int height) {
   if (!offscreen_) return;
-  if (fbo_ && fboWidth_ == width && fboHeight_ == height) return;
-  if (!fbo_) {
-    Gl::GenFramebuffers(1, &fbo_);
-    Gl::GenRenderbuffers(1, &colorRb_);
-    Gl::GenRenderbuffers(1, &depthRb_);
-  }
-  Gl::BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  Gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-  if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("Offscreen framebuffer is incomplete.");
-  fboWidth_ = width;
-  fboHeight_ = height;
+  if (frameTarget_.fbo && frameTarget_.width == width && frameTarget_.height == height) return;
+  SizeTarget(frameTarget_, width, height, "offscreen");
 }
 
 void GlDevice::BeginFrame(int width, int height) {
@@ -432,7 +440,7 @@ void GlDevice::BeginFrame(int width, int height) {
   height_ = std::max(1, height);
   EnsureTarget(width_, height_);
   inScene_ = false;
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? fbo_ : 0);
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? frameTarget_.fbo : 0);
   Gl::Viewport(0, 0, width_, height_);
   Gl::FrontFace(GL_CW);
   blend_ = zTest_ = zWrite_ = cull_ = -1;
@@ -442,25 +450,8 @@ void GlDevice::BeginScene(int width, int height) {
   width = std::clamp(width, 1, width_);
   height = std::clamp(height, 1, height_);
   if (width == width_ && height == height_) return;  // straight into the frame
-  if (!sceneFbo_) {
-    Gl::GenFramebuffers(1, &sceneFbo_);
-    Gl::GenRenderbuffers(1, &sceneColorRb_);
-    Gl::GenRenderbuffers(1, &sceneDepthRb_);
-  }
-  if (sceneWidth_ != width || sceneHeight_ != height) {
-    Gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
-    Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    Gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
-    Gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
-    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
-    if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      Log::Error("The scaled scene framebuffer is incomplete.");
-    sceneWidth_ = width;
-    sceneHeight_ = height;
-  }
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (sceneTarget_.width != width || sceneTarget_.height != height) SizeTarget(sceneTarget_, width, height, "scaled scene");
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.fbo);
   Gl::Viewport(0, 0, width, height);
   inScene_ = true;
 }
@@ -468,10 +459,11 @@ void GlDevice::BeginScene(int width, int height) {
 void GlDevice::EndScene() {
   if (!inScene_) return;
   inScene_ = false;
-  const GLuint frame = offscreen_ ? fbo_ : 0;
-  Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  const GLuint frame = offscreen_ ? frameTarget_.fbo : 0;
+  Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
   Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-  Gl::BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  Gl::BlitFramebuffer(0, 0, sceneTarget_.width, sceneTarget_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
   Gl::BindFramebuffer(GL_FRAMEBUFFER, frame);
   Gl::Viewport(0, 0, width_, height_);
 }
@@ -612,7 +604,7 @@ int64_t GlDevice::EndFragmentCount() {
 bool GlDevice::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   width = width_;
   height = height_;
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? fbo_ : 0);
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? frameTarget_.fbo : 0);
   Gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   size_t row = static_cast<size_t>(width) * 4;
   readback_.resize(row * static_cast<size_t>(height));

@@ -90,11 +90,14 @@ class GlDevice : public GpuDevice {
   std::vector<std::vector<Program>> programs_;
   FrameUniforms frame_;
   int width_ = 1, height_ = 1;
-  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-  int fboWidth_ = 0, fboHeight_ = 0;
-  // The cameras' smaller target while a render scale is below 1.
-  GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;
-  int sceneWidth_ = 0, sceneHeight_ = 0;
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  void SizeTarget(Target& t, int width, int height, const char* what);
+  void DeleteTarget(Target& t);
+  Target frameTarget_;  // the offscreen frame (headless and the sim's screenshots)
+  Target sceneTarget_;    // the cameras' smaller target while a render scale is below 1
   bool inScene_ = false;
   GLuint stream_ = 0;  // ring buffer for instance data
   size_t streamSize_ = 0, streamHead_ = 0;
