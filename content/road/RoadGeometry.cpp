@@ -11,6 +11,21 @@ using namespace RoadLook;
 
 namespace {
 int Cuts(float length) { return std::max(1, static_cast<int>(std::ceil(length / SEGMENT - 1e-3f))); }
+
+// One block of a run along z. The ends it shares with its neighbours are never seen, nor is the bottom
+// of a block standing on the ground, so only the run's own two ends and a raised block's bottom get
+// faces: a third of a box's triangles for kerbs and pavements.
+void RunBlock(MeshBuilder& b, float x0, float x1, float y0, float y1, float za, float zb, bool capStart, bool capEnd) {
+  b.Quad(Vector3(x0, y1, za), Vector3(x0, y1, zb), Vector3(x1, y1, zb), Vector3(x1, y1, za), Vector3(0, 1, 0));
+  b.Quad(Vector3(x0, y0, za), Vector3(x0, y0, zb), Vector3(x0, y1, zb), Vector3(x0, y1, za), Vector3(-1, 0, 0));
+  b.Quad(Vector3(x1, y0, za), Vector3(x1, y1, za), Vector3(x1, y1, zb), Vector3(x1, y0, zb), Vector3(1, 0, 0));
+  if (y0 > 0.f)
+    b.Quad(Vector3(x0, y0, za), Vector3(x1, y0, za), Vector3(x1, y0, zb), Vector3(x0, y0, zb), Vector3(0, -1, 0));
+  if (capStart)
+    b.Quad(Vector3(x0, y0, za), Vector3(x0, y1, za), Vector3(x1, y1, za), Vector3(x1, y0, za), Vector3(0, 0, -1));
+  if (capEnd)
+    b.Quad(Vector3(x0, y0, zb), Vector3(x1, y0, zb), Vector3(x1, y1, zb), Vector3(x0, y1, zb), Vector3(0, 0, 1));
+}
 }  // namespace
 
 void Slab(MeshBuilder& b, float x0, float x1, float y0, float y1, float z0, float z1, const Color& c, float segment) {
@@ -20,7 +35,7 @@ void Slab(MeshBuilder& b, float x0, float x1, float y0, float y1, float z0, floa
   const float dz = length / static_cast<float>(n);
   for (int i = 0; i < n; ++i) {
     const float za = z0 + dz * static_cast<float>(i);
-    b.Box(Vector3((x0 + x1) / 2, (y0 + y1) / 2, za + dz / 2), Vector3(x1 - x0, y1 - y0, dz));
+    RunBlock(b, x0, x1, y0, y1, za, i == n - 1 ? z1 : za + dz, i == 0, i == n - 1);
   }
 }
 
@@ -75,10 +90,11 @@ void Kerbs(MeshBuilder& b, float innerX, float z0, float z1) {
   int i = 0;
   for (float z = z0; z + 1e-3f < z1; z += block, ++i) {
     const float e = std::min(z + block, z1);
+    const bool first = z == z0, last = e + 1e-3f >= z1;
     const Color& c = i % 2 == 0 ? KERB_RED : KERB_WHITE;
     b.SetColor(c);
-    b.Box(Vector3(innerX + KERB_WIDTH / 2, KERB_HEIGHT / 2, (z + e) / 2), Vector3(KERB_WIDTH, KERB_HEIGHT, e - z));
-    b.Box(Vector3(-innerX - KERB_WIDTH / 2, KERB_HEIGHT / 2, (z + e) / 2), Vector3(KERB_WIDTH, KERB_HEIGHT, e - z));
+    RunBlock(b, innerX, innerX + KERB_WIDTH, 0.f, KERB_HEIGHT, z, e, first, last);
+    RunBlock(b, -innerX - KERB_WIDTH, -innerX, 0.f, KERB_HEIGHT, z, e, first, last);
   }
 }
 

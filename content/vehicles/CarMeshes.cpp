@@ -295,6 +295,36 @@ MeshPtr BuildTyre() {
   return b.Build("PlayerCarTyre");
 }
 
+// Traffic is seen small and passing: its wheels keep the player's outline, colours and turning spokes
+// with a third of the faces.
+MeshPtr BuildTrafficRim() {
+  MeshBuilder b;
+  Quaternion alongX = Math::Euler(0, 0, 90);
+  b.SetColor(Color32(255, 0, 0, 255));
+  b.SetTransform(Vector3(0), alongX);
+  b.Cylinder(Vector3(0), RIM_RADIUS, WHEEL_WIDTH + 0.02f, 10);
+  b.SetColor(Color32(0, 255, 0, 255));
+  const float y0 = RIM_RADIUS * 0.075f, y1 = RIM_RADIUS * 0.925f, w = 0.035f;
+  for (float side : {-1.f, 1.f})
+    for (int k = 0; k < 5; ++k) {
+      Quaternion spin = Math::Euler(static_cast<float>(k) * 72.f, 0, 0);
+      b.SetTransform(Vector3(side * (WHEEL_WIDTH * 0.5f + 0.022f), 0, 0), spin);
+      b.Quad(Vector3(0, y0, -w), Vector3(0, y1, -w), Vector3(0, y1, w), Vector3(0, y0, w), Vector3(side, 0, 0));
+    }
+  b.SetColor(Color32(0, 0, 255, 255));
+  b.SetTransform(Vector3(0), alongX);
+  b.Cylinder(Vector3(0), 0.085f, WHEEL_WIDTH + 0.06f, 8);
+  return b.Build("TrafficRim");
+}
+
+MeshPtr BuildTrafficTyre() {
+  MeshBuilder b;
+  b.SetColor(Color32(255, 0, 0, 255));
+  b.SetTransform(Vector3(0), Math::Euler(0, 0, 90));
+  b.Cylinder(Vector3(0), WHEEL_RADIUS - 0.01f, WHEEL_WIDTH, 12);
+  return b.Build("TrafficTyre");
+}
+
 MeshPtr BuildShadow() {
   // Dark in the middle, clear at the rim: the alpha of the vertex colours carries the softness.
   constexpr int N = 12;

@@ -77,6 +77,9 @@ Body BuildBody(const CarShape& shape);
 // 1, the rim; green: channel 2, the hub; blue: channel 3, the bolts).
 MeshPtr BuildRim();
 MeshPtr BuildTyre();
+// The same wheel with fewer faces, for traffic.
+MeshPtr BuildTrafficRim();
+MeshPtr BuildTrafficTyre();
 // A flat dark blob for the ground shadow, 1 x 1 m on y = 0 (scaled by its object).
 MeshPtr BuildShadow();
 

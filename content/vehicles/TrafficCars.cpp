@@ -78,7 +78,7 @@ Shared& Assets() {
     VehicleShaders::Register();
     TrafficShaders::Register();
     Shared a;
-    const MeshPtr rim = CarMeshes::BuildRim();
+    const MeshPtr rim = CarMeshes::BuildTrafficRim();
     for (int m = 0; m < MODEL_COUNT; ++m) {
       const auto model = static_cast<Model>(m);
       ModelAssets& ma = a.models[m];
@@ -95,7 +95,7 @@ Shared& Assets() {
       ma.paint->SetTexture("_PaintJobMask", ma.paintJob.mask);
       ma.burnt = Material::Create(TrafficShaders::BURNT, "TrafficBurnt" + std::to_string(m));
     }
-    a.tyre = CarMeshes::BuildTyre();
+    a.tyre = CarMeshes::BuildTrafficTyre();
     a.shadow = CarMeshes::BuildShadow();
     a.glow = TrafficMeshes::BuildGlow();
     a.pool = TrafficMeshes::BuildLightPool();
