@@ -326,8 +326,9 @@ MeshPtr BuildTrafficTyre() {
 }
 
 MeshPtr BuildShadow() {
-  // Dark in the middle, clear at the rim: the alpha of the vertex colours carries the softness.
-  constexpr int N = 12;
+  // Dark in the middle, clear at the rim: the alpha of the vertex colours carries the softness. Eight
+  // cells a side already round it off at the size cars are seen.
+  constexpr int N = 8;
   MeshBuilder b;
   b.Plane(Vector3(0), 1.f, 1.f, N, N);
   MeshPtr mesh = b.Build("CarShadow");
