@@ -15,7 +15,9 @@ namespace Korvane {
 namespace {
 
 constexpr size_t kVertexStride = 36;  // position 12, normal 12, colour 4, uv 8
-constexpr size_t kStreamBytes = 4u << 20;
+// Instance data of a frame is tens of kilobytes; a software driver keeps a copy of the ring and of the
+// one it orphans, so it stays small.
+constexpr size_t kStreamBytes = 512u << 10;
 
 const char* kEngineNames[] = {"k_View",        "k_Proj",     "k_ViewProj",   "k_InvViewProj", "k_CameraPos",
                               "k_CameraRight", "k_CameraUp", "k_ScreenSize", "k_Time",        "k_LightDir",

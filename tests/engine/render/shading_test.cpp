@@ -92,7 +92,11 @@ TEST_F(Shading, ATextureFreedOnTheCpuDrawsAsBeforeAndIgnoresChanges) {
   tex->Fill(Color32(255, 0, 0, 255));
   EXPECT_FALSE(tex->ReleaseCpuPixels());  // not on the device yet: the copy is all there is
   EXPECT_EQ(tex->Pixels().size(), 16u);
-  MaterialPtr m = Unlit(Color::White());
+  ShaderDesc d;
+  d.name = "Test/Textured";
+  d.fragment = "uniform sampler2D _MainTex;\nvoid main() { k_FragColor = texture(_MainTex, v_UV); }";
+  Shader::Register(d);
+  MaterialPtr m = Material::Create("Test/Textured");
   m->SetTexture("_MainTex", tex);
   MakeCamera(Vector3(0, 0, -20));
   MakeBox(Vector3(0), m);
