@@ -403,12 +403,7 @@ ParticleSystem* Blast(SceneObject& root) {
   const Assets& a = Get();
   auto burst = [&](SceneObject& o, int count, float duration, const MaterialPtr& material) {
     auto* p = AddParticles(o, material);
-    p->looping = false;
-    p->duration = duration;
-    p->rateOverTime = 0;
-    p->bursts[0] = ParticleBurst{0.f, count};
-    p->burstCount = 1;
-    p->maxParticles = count;
+    p->SetSingleBurst(count, duration);
     p->shape = EmitShape::Sphere;
     p->simulationSpace = SimulationSpace::World;
     return p;

@@ -60,13 +60,8 @@ Gradient FadeOut(float holdUntil = 0.5f) {
 ParticleSystem& Burst(SceneObject& root, int count, float duration) {
   root.SetLayer(LayerMaskCache::ParticleLayer());
   auto* p = root.AddComponent<ParticleSystem>();
-  p->looping = false;
+  p->SetSingleBurst(count, duration);
   p->playOnAwake = false;
-  p->duration = duration;
-  p->rateOverTime = 0;
-  p->bursts[0] = ParticleBurst{0.f, count};
-  p->burstCount = 1;
-  p->maxParticles = count;
   p->shape = EmitShape::Sphere;
   p->shapeRadius = 0.25f;
   p->simulationSpace = SimulationSpace::World;

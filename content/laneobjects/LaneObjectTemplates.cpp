@@ -121,11 +121,7 @@ ParticleSystem* Dust(SceneObject& root) {
   o->SetLayer(Layer("Particles"));
   o->SetLocalRotation(Math::Euler(-90, 0, 0));  // the cone opens upwards
   auto* p = o->AddComponent<ParticleSystem>();
-  p->looping = false;
-  p->duration = 1.2f;
-  p->rateOverTime = 0;
-  p->bursts[0] = ParticleBurst{0.f, 36};
-  p->burstCount = 1;
+  p->SetSingleBurst(36, 1.2f);
   p->maxParticles = 40;
   p->startLifetime = MinMax{0.7f, 1.4f};
   p->startSpeed = MinMax{2.f, 7.f};

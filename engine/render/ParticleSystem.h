@@ -70,6 +70,18 @@ class ParticleSystem : public Component {
 
   Event<> onStopped;
 
+  // ---- set-up ----
+  // One burst of `count` at the start and nothing after, with room for all of it: a system that ends
+  // once its last particle dies.
+  void SetSingleBurst(int count, float seconds) {
+    looping = false;
+    duration = seconds;
+    rateOverTime = 0;
+    bursts[0] = ParticleBurst{0.f, count};
+    burstCount = 1;
+    maxParticles = count;
+  }
+
   // ---- control ----
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
