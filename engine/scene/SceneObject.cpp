@@ -48,6 +48,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     parent_->children_.push_back(this);
     scene_ = parent_->scene_;
   }
+  RecomputeChain();
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
@@ -116,10 +117,14 @@ Vector3 SceneObject::InverseTransformPoint(const Vector3& p) const {
                  localScale_.z != 0 ? v.z / localScale_.z : 0);
 }
 
-uint64_t SceneObject::TransformVersion() const {
-  uint64_t v = 0;
-  for (const SceneObject* o = this; o; o = o->parent_) v += o->version_;
-  return v;
+void SceneObject::AddToChain() {
+  ++chainVersion_;
+  for (SceneObject* c : children_) c->AddToChain();
+}
+
+void SceneObject::RecomputeChain() {
+  chainVersion_ = version_ + (parent_ ? parent_->chainVersion_ : 0);
+  for (SceneObject* c : children_) c->RecomputeChain();
 }
 
 void SceneObject::SetActive(bool active) {

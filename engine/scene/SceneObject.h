@@ -93,7 +93,9 @@ class SceneObject {
   void RotateWorld(const Vector3& eulerDeg) { SetRotation(Math::Euler(eulerDeg) * Rotation()); }
   void RotateLocal(const Vector3& eulerDeg) { SetLocalRotation(localRotation_ * Math::Euler(eulerDeg)); }
   // Grows on every change of this object's or an ancestor's transform; lets bodies and renderers sync lazily.
-  uint64_t TransformVersion() const;
+  // It is the sum of the own change counts along the parent chain, kept up to date on write (a change
+  // adds one to the object and to each descendant), so reading it costs nothing however deep the object.
+  uint64_t TransformVersion() const { return chainVersion_; }
   // Grows on every transform or layer change of any object: an unchanged count means nothing moved.
   static uint64_t ChangeCount() { return changeCount_; }
 
@@ -115,7 +117,10 @@ class SceneObject {
   void Touch() {
     ++version_;
     ++changeCount_;
+    AddToChain();
   }
+  void AddToChain();
+  void RecomputeChain();
   static inline uint64_t changeCount_ = 0;
   void AttachComponent(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
@@ -135,6 +140,7 @@ class SceneObject {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
   uint64_t version_ = 1;
+  uint64_t chainVersion_ = 1;  // version_ summed over this object and its ancestors
   mutable Matrix4 worldMatrix_{1.f};
   mutable uint64_t worldMatrixVersion_ = 0;
   mutable const SceneObject* worldMatrixParent_ = nullptr;

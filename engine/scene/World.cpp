@@ -54,6 +54,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
   if (parent) {
     obj->parent_ = parent;
     parent->children_.push_back(obj);
+    obj->RecomputeChain();
     obj->activeInHierarchy_ = parent->activeInHierarchy_;
   }
   return obj;
