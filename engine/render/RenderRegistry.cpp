@@ -18,6 +18,14 @@ std::vector<Renderer*>& LiveList() {
   }();
   return v;
 }
+std::vector<Renderer*>& WatchList() {
+  static std::vector<Renderer*> v = [] {
+    std::vector<Renderer*> list;
+    list.reserve(1024);
+    return list;
+  }();
+  return v;
+}
 std::vector<Camera*>& CameraList() {
   static std::vector<Camera*> v;
   return v;
@@ -48,6 +56,25 @@ void Add(Renderer* r) {
   r->registryIndex = static_cast<int>(list.size());
   list.push_back(r);
 }
+
+void Watch(Renderer* r) {
+  if (r->watchIndex >= 0) return;
+  auto& list = WatchList();
+  r->watchIndex = static_cast<int>(list.size());
+  list.push_back(r);
+}
+
+void Unwatch(Renderer* r) {
+  auto& list = WatchList();
+  int i = r->watchIndex;
+  if (i < 0 || i >= static_cast<int>(list.size()) || list[i] != r) return;
+  list[i] = list.back();
+  list[i]->watchIndex = i;
+  list.pop_back();
+  r->watchIndex = -1;
+}
+
+const std::vector<Renderer*>& WatchedRenderers() { return WatchList(); }
 
 void Remove(Renderer* r) {
   auto& list = RendererList();

@@ -19,6 +19,11 @@ const std::vector<Renderer*>& Renderers();
 // The enabled renderers on active objects (in no particular order): what culling walks.
 void SetLive(Renderer* r, bool live);
 const std::vector<Renderer*>& LiveRenderers();
+// Renderers whose visibility game code reads: the visibility pass decides these even on frames that
+// nothing draws (see Renderer::WatchVisibility).
+void Watch(Renderer* r);
+void Unwatch(Renderer* r);
+const std::vector<Renderer*>& WatchedRenderers();
 void Add(Camera* c);
 void Remove(Camera* c);
 const std::vector<Camera*>& Cameras();

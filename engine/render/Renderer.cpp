@@ -11,6 +11,7 @@ namespace Korvane {
 // ---- Renderer ----
 
 Renderer::~Renderer() {
+  RenderRegistry::Unwatch(this);
   RenderRegistry::SetLive(this, false);
   RenderRegistry::Remove(this);
 }
@@ -22,11 +23,26 @@ void Renderer::OnEnable() { RenderRegistry::SetLive(this, true); }
 void Renderer::OnDisable() { RenderRegistry::SetLive(this, false); }
 
 void Renderer::OnDestroy() {
+  RenderRegistry::Unwatch(this);
   RenderRegistry::SetLive(this, false);
   RenderRegistry::Remove(this);
 }
 
-bool Renderer::IsVisible() const { return visiblePass_ != 0 && visiblePass_ == VisibilityPass::LastPassId(); }
+bool Renderer::IsVisible() const {
+  if (watchIndex < 0 && !IsDestroyed()) {
+    RenderRegistry::Watch(const_cast<Renderer*>(this));
+    askedBeforePass_ = VisibilityPass::LastPassId();
+  }
+  if (visiblePass_ != 0 && visiblePass_ == VisibilityPass::LastPassId()) return true;
+  if (askedBeforePass_ == 0 || askedBeforePass_ != VisibilityPass::LastPassId()) return false;
+  // The last pass did not look at this renderer (it decided only the watched ones): decide it now.
+  VisibilityPass* pass = VisibilityPass::Latest();
+  return pass && pass->SeenByLastRun(*this);
+}
+
+void Renderer::WatchVisibility() {
+  if (!IsDestroyed()) RenderRegistry::Watch(this);
+}
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
   sharedMaterial_ = std::move(material);

@@ -23,6 +23,11 @@ class Renderer : public Component {
 
   // Whether any camera saw this renderer in the frame's visibility pass (decided every frame, drawn or not).
   bool IsVisible() const;
+  // On frames that nothing draws (headless runs), the pass decides only the renderers whose visibility
+  // is read; a component that reads it calls this once it knows the renderer, before the first pass it
+  // reads (at creation). A renderer first asked without it is taken on then, and until the next pass
+  // is answered against the cameras as the last pass saw them.
+  void WatchVisibility();
   // World-space box around the drawn mesh.
   Bounds GetBounds() const;
 
@@ -48,6 +53,7 @@ class Renderer : public Component {
   void MarkVisible(uint64_t passId) { visiblePass_ = passId; }
   int registryIndex = -1;
   int liveIndex = -1;
+  int watchIndex = -1;
 
  private:
   void RefreshCache() const;
@@ -56,6 +62,7 @@ class Renderer : public Component {
   PropertyBlock block_;
   uint64_t blockHash_ = 0;
   uint64_t visiblePass_ = 0;
+  mutable uint64_t askedBeforePass_ = 0;  // taken on by IsVisible after this pass ran: decided on the spot
   mutable Matrix4 world_{1.f};
   mutable Bounds bounds_;
   mutable uint64_t cachedTransform_ = 0;

@@ -21,6 +21,12 @@ void Pickup::Despawn() {
   if (glowBillboard) glowBillboard->SetEnabled(false);
 }
 
+void Pickup::OnCreate() {
+  LaneObject::OnCreate();
+  // The spin reads the renderer's visibility, headless too.
+  if (renderer) renderer->WatchVisibility();
+}
+
 // Off screen a pickup stays still: nobody would see it turn.
 void Pickup::OnUpdate() {
   const PickupInfo* info = SpinInfo();

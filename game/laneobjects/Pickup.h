@@ -27,6 +27,7 @@ class Pickup : public LaneObject {
 
   void Spawn(const Vector3& position, const Quaternion& rotation) override;
   void Despawn() override;
+  void OnCreate() override;
   void OnUpdate() override;
   void OnTriggerEnter(Collider& other) override;
 

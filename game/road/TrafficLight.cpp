@@ -8,7 +8,11 @@
 
 namespace Korvane {
 
-void TrafficLight::OnCreate() { colorMaskRenderer = Object().GetComponent<Korvane::ColorMaskRenderer>(); }
+void TrafficLight::OnCreate() {
+  colorMaskRenderer = Object().GetComponent<Korvane::ColorMaskRenderer>();
+  // The light switches only while seen, headless too; its colour mask draws the object's renderer.
+  if (Korvane::Renderer* r = Object().GetComponent<Korvane::Renderer>()) r->WatchVisibility();
+}
 
 void TrafficLight::OnUpdate() {
   if (!colorMaskRenderer || !colorMaskRenderer->Renderer() || !colorMaskRenderer->Renderer()->IsVisible()) return;
