@@ -75,7 +75,8 @@ void AddOuter(glm::mat3& m, const Vector3& d, float mass) {
 void PhysicsWorld::SyncTransforms() { Sync(true); }
 
 void PhysicsWorld::Sync(bool withChildren) {
-  const uint64_t sceneChanges = SceneObject::ChangeCount();
+  // Only objects that carry a collider or a body are watched: moves of anything else change nothing here.
+  const uint64_t sceneChanges = SceneObject::WatchedChangeCount();
   if (sceneChanges == syncedSceneChanges_ && ownChanges_ == syncedOwnChanges_ &&
       Physics::MatrixVersion() == matrixVersion_ && (syncedWithChildren_ || !withChildren)) {
     SyncPending();

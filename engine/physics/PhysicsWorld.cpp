@@ -160,6 +160,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
 
 void PhysicsWorld::Register(Collider& c) {
   ++ownChanges_;
+  c.Object().WatchTransform();
   ColliderSlot& s = c.Slot();
   if (s.world == this) return;
   if (s.world) s.world->Unregister(c);
@@ -189,6 +190,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorld::Register(RigidBody& b) {
   ++ownChanges_;
+  b.Object().WatchTransform();
   detail::BodySlot& s = b.Slot();
   if (s.world == this) return;
   if (s.world) s.world->Unregister(b);

@@ -29,6 +29,7 @@ class SceneObject {
     layer_ = layer;
     ++layerVersion_;
     ++changeCount_;
+    if (watched_) ++watchedChangeCount_;
   }
   uint32_t LayerVersion() const { return layerVersion_; }
   const std::string& Tag() const { return tag_; }
@@ -98,6 +99,12 @@ class SceneObject {
   uint64_t TransformVersion() const { return chainVersion_; }
   // Grows on every transform or layer change of any object: an unchanged count means nothing moved.
   static uint64_t ChangeCount() { return changeCount_; }
+  // Marks the object as one whose moves and layer changes matter to a system that polls them (it
+  // carries a collider or a body); never cleared.
+  void WatchTransform() { watched_ = true; }
+  // Grows on every transform or layer change that reaches a watched object (its own or an ancestor's):
+  // an unchanged count means nothing watched moved, whatever else did.
+  static uint64_t WatchedChangeCount() { return watchedChangeCount_; }
 
   // Components.
   template <class T, class... Args>
@@ -122,6 +129,7 @@ class SceneObject {
   void AddToChain();
   void RecomputeChain();
   static inline uint64_t changeCount_ = 0;
+  static inline uint64_t watchedChangeCount_ = 0;
   void AttachComponent(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -134,6 +142,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool watched_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vector3 localPosition_{0};
