@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "content/records/LevelContent.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/scene/World.h"
 
@@ -51,11 +53,25 @@ double HeapMB() {
 
 }  // namespace
 
-bool Bench::ParseArg(int /*argc*/, char** argv, int& i) {
+bool Bench::ParseArg(int argc, char** argv, int& i) {
+  if (std::strcmp(argv[i], "--traffic") == 0) {
+    // Taken whole or refused, like the sim's other numbers: a typo must not bench another road.
+    const char* v = i + 1 < argc ? argv[++i] : "";
+    char* end = nullptr;
+    const double f = std::strtod(v, &end);
+    if (!*v || *end != '\0' || !std::isfinite(f) || f < 1 || f > MAX_TRAFFIC_FACTOR) {
+      std::fprintf(stderr, "korvane-sim: --traffic wants a factor from 1 to %.0f, not \"%s\"\n", MAX_TRAFFIC_FACTOR, v);
+      std::exit(2);
+    }
+    trafficFactor_ = f;
+    return true;
+  }
   if (std::strcmp(argv[i], "--bench") != 0) return false;
   requested_ = true;
   return true;
 }
+
+void Bench::ApplyContentVariant() const { Content::ScaleTraffic(static_cast<float>(trafficFactor_)); }
 
 int64_t Bench::Run(World& world, float frameTime, double seconds) {
   const auto frames = std::max<int64_t>(1, std::llround(seconds / frameTime));
@@ -103,9 +119,11 @@ std::string Bench::JsonFields() const {
       buf, sizeof buf,
       ",\"frameMsP50\":%.4f,\"frameMsP99\":%.4f,\"frameMsMax\":%.4f,\"frameMsMean\":%.4f,\"stepsPerSecond\":%.2f,"
       "\"stepsPerCpuSecond\":%.0f,\"allocsPerFrame\":%.4f,\"warmAllocations\":%lld,\"warmFrames\":%lld,"
-      "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f,\"cpuMsPerGameSecond\":%.3f,\"rssMB\":%.1f,\"heapMB\":%.1f",
+      "\"warmSeconds\":%.1f,\"startupFrameMs\":%.1f,\"cpuMsPerGameSecond\":%.3f,\"rssMB\":%.1f,\"heapMB\":%.1f,"
+      "\"trafficFactor\":%g",
       p50_, p99_, max_, mean_, stepsPerSecond_, stepsPerCpuSecond_, allocsPerFrame_, warmAllocations_,
-      static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_, cpuMsPerGameSecond_, rssMB_, heapMB_);
+      static_cast<long long>(warmFrames_), WARM_SECONDS, startupMs_, cpuMsPerGameSecond_, rssMB_, heapMB_,
+      trafficFactor_);
   return buf;
 }
 
@@ -115,9 +133,9 @@ std::string Bench::TextSummary() const {
   std::snprintf(buf, sizeof buf,
                 "bench (after the first %.0f s): frame CPU ms p50 %.3f, p99 %.3f, max %.3f; %.1f physics steps per "
                 "second; %.4f allocations per frame (%lld in %lld frames); %.2f CPU ms per simulated second; "
-                "rssMB %.1f, heapMB %.1f\n",
+                "rssMB %.1f, heapMB %.1f; traffic x%g\n",
                 WARM_SECONDS, p50_, p99_, max_, stepsPerSecond_, allocsPerFrame_, warmAllocations_,
-                static_cast<long long>(warmFrames_), cpuMsPerGameSecond_, rssMB_, heapMB_);
+                static_cast<long long>(warmFrames_), cpuMsPerGameSecond_, rssMB_, heapMB_, trafficFactor_);
   return buf;
 }
 

@@ -3,6 +3,8 @@
 // and counting heap allocations per frame once warm (after the first 10 s). Prints frameMsP50,
 // frameMsP99, frameMsMax, stepsPerSecond and allocsPerFrame with the summary, the CPU ms per simulated
 // second, and the memory held at the end of the drive: resident (rssMB) and in use on the heap (heapMB).
+// --traffic N (with --bench) drives a variant of the content with N times the traffic (1 to 8; the
+// files stay as shipped) and prints it as trafficFactor.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,10 +20,14 @@ class Bench {
  public:
   static constexpr double DEFAULT_SECONDS = 300.0;
   static constexpr double WARM_SECONDS = 10.0;
+  static constexpr double MAX_TRAFFIC_FACTOR = 8.0;
 
   // Takes the option at argv[i] if it is ours.
   bool ParseArg(int argc, char** argv, int& i);
   bool Requested() const { return requested_; }
+  bool TrafficGiven() const { return trafficFactor_ != 1; }
+  // Applies the traffic variant to the loaded content; call after the game's start, before its first frame.
+  void ApplyContentVariant() const;
   // Runs the frames; returns how many ran.
   int64_t Run(World& world, float frameTime, double seconds);
 
@@ -30,6 +36,7 @@ class Bench {
 
  private:
   bool requested_ = false;
+  double trafficFactor_ = 1;
   std::vector<double> frameMs_;  // warm frames only
   double p50_ = 0, p99_ = 0, max_ = 0, mean_ = 0;
   double stepsPerSecond_ = 0, stepsPerCpuSecond_ = 0;

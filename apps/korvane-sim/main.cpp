@@ -33,7 +33,7 @@ void Usage(const Korvane::Sim::SimRegistry& registry) {
   std::fprintf(stderr,
                "usage: korvane-sim [--seed N] [--seconds S] [--time-scale S] [--frame-rate N] [--json]\n"
                "                   [--screenshot FILE.png [--width W --height H] [--shot-when %s]]\n"
-               "                   [--bench] [--render-bench] [--render-scale S] [--no-game] [--save FILE] [--save-after FILE]%s\n",
+               "                   [--bench [--traffic N]] [--render-bench] [--render-scale S] [--no-game] [--save FILE] [--save-after FILE]%s\n",
                registry.ShotMomentNames("|", "|").c_str(), parts.c_str());
 }
 // Numbers from the command line are taken whole or refused: a typo must not run a different test.
@@ -125,6 +125,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (bench.TrafficGiven() && !bench.Requested()) {
+    std::fprintf(stderr, "korvane-sim: --traffic is a variant of --bench's drive; give --bench too\n");
+    return 2;
+  }
   if (bench.Requested() || renderBench.Requested()) {
     // The benchmarks are a bot's drive.
     char bot[] = "--bot";
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
   }
   HeadlessRunner runner(world, 1.f / static_cast<float>(frameRate));
   if (!game.Begin(world)) return 1;
+  if (bench.Requested()) bench.ApplyContentVariant();
   if (game.Enabled() && !registry.Begin(world)) return 1;
   if (screenshot.Requested() && !screenshot.Begin(world, game.Enabled())) return 1;
   if (renderBench.Requested() && !renderBench.Begin(world)) return 1;

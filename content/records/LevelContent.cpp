@@ -687,6 +687,18 @@ bool LoadGameSceneSettings(const std::string& root, GameSceneSettings& settings,
 
 const GameSceneSettings& GameSceneRecord() { return Game().gameScene; }
 
+void ScaleTraffic(float factor) {
+  if (!(factor > 0.f) || factor == 1.f) return;
+  GameContentState& s = Game();
+  s.gameScene.maxActiveTraffic =
+      static_cast<int>(std::lround(static_cast<float>(s.gameScene.maxActiveTraffic) * factor));
+  s.gameScene.minTrafficSpawnSpacing /= factor;
+  for (Level* level : s.db.Levels()) {
+    level->trafficMainSpawnChance = std::min(1.f, level->trafficMainSpawnChance * factor);
+    level->trafficJunctionSpawnChance = std::min(1.f, level->trafficJunctionSpawnChance * factor);
+  }
+}
+
 const LevelDatabase& GameContent() { return Game().db; }
 
 const std::vector<Level*>& PlayableLevels() { return Game().playable; }

@@ -64,4 +64,10 @@ bool LoadGameSceneSettings(const std::string& root, GameSceneSettings& settings,
 // As loaded by LoadGameContent (the struct's defaults before that).
 const GameSceneSettings& GameSceneRecord();
 
+// A variant of the loaded content for benchmarks, in memory only (the files stay as shipped): the road
+// holds `factor` times the traffic. The traffic cap grows by the factor, every level's main-lane and
+// junction spawn chances too (at most 1), and the clear stretch a spawn needs shrinks by it, so the lanes
+// have room. Call after LoadGameContent and before the game scene is built; 1 changes nothing.
+void ScaleTraffic(float factor);
+
 }  // namespace Korvane::Content
