@@ -166,12 +166,13 @@ void DriveSim::Render() {
   // The results are played through their buttons by the interface part (InterfaceSim).
   if (bot.step < 0) {
     if (!car || car->Crashed() || manager_->InitializingLevel() || next < bot.nextGesture) return;
-    // A swipe well past the threshold: twice it per frame, over three frames.
-    const float px = std::max(8.f, 2.f * SwipeThresholdPixels());
     // Looking ahead along the lanes: around blocks and vehicles, towards valuables, over the rest.
     const auto* modules = manager_->Object().GetComponent<ModuleManager>();
     const LaneMove move = modules ? LaneLookAhead::Choose(*car, *modules) : LaneMove::Stay;
     if (move == LaneMove::Stay) return;
+    // A swipe well past the threshold: twice it per frame, over three frames (found only when the bot
+    // swipes: the search for the controls walks every component).
+    const float px = std::max(8.f, 2.f * SwipeThresholdPixels());
     const int side = move == LaneMove::Left ? -1 : move == LaneMove::Right ? 1 : 0;
     bot.start = Vector2(static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.3f);
     bot.move = side == 0 ? Vector2(0, px * 1.5f) : Vector2(static_cast<float>(side) * px, 0);
