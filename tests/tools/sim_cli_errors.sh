@@ -34,6 +34,9 @@ check 2 "frame rate too low" --frame-rate 5
 check 2 "a value missing" --seconds
 check 2 "render scale above the screen" --render-scale 1.5
 check 2 "render scale too small" --render-scale 0.1
+check 2 "traffic factor below one" --bench --traffic 0.5
+check 2 "traffic factor not a number" --bench --traffic lots
+check 2 "traffic without the bench" --seconds 1 --traffic 4
 check 2 "unknown option" --no-such-option
 check 0 "a short run at 120 fps" --seconds 0.5 --frame-rate 120
 exit $((failures > 0))

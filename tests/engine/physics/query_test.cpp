@@ -197,6 +197,30 @@ TEST_F(PhysicsTest, BackToBackCastsSeeEveryChangeBetweenThem) {
   EXPECT_NEAR(distance(), 1.5f, 1e-4f);
 }
 
+// Only objects that carry colliders are watched; moves that reach one through any chain still count.
+TEST_F(PhysicsTest, CastsSeeMovesThroughUnwatchedAncestorsAndReparenting) {
+  SceneObject* top = Object("top", Vector3(0));
+  SceneObject* middle = Object("middle", Vector3(0), top);
+  SceneObject* other = Object("other", Vector3(0, 0, 10));
+  SceneObject* block = BoxObject("block", Vector3(0, 0, 5), Vector3(1));
+  block->SetParent(middle);
+  Step();
+  auto distance = [&]() {
+    RaycastHit hit;
+    return Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, 100.f, ~0u, QueryTriggers::Ignore) ? hit.distance
+                                                                                                  : -1.f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+  top->SetPosition(Vector3(0, 0, 1));  // two levels up, neither carries a collider
+  EXPECT_NEAR(distance(), 5.5f, 1e-4f);
+  block->SetParent(other, false);  // the local pose is kept: 5 m past "other"
+  EXPECT_NEAR(distance(), 14.5f, 1e-4f);
+  top->SetPosition(Vector3(0));  // no longer above it
+  EXPECT_NEAR(distance(), 14.5f, 1e-4f);
+  other->SetPosition(Vector3(0, 0, 20));
+  EXPECT_NEAR(distance(), 24.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, DegenerateCastsHitNothing) {
   BoxObject("block", Vector3(0, 0, 5), Vector3(1));
   EXPECT_FALSE(Physics::Raycast(Vector3(0), Vector3(0), 10.f));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tests/engine/render/render_fixture.h"
 
 namespace Korvane {
@@ -141,6 +143,65 @@ TEST_F(CameraTest, CullingMaskSkipsLayers) {
   r->Object().SetLayer(3);
   Frame();
   EXPECT_FALSE(r->IsVisible());
+}
+
+}  // namespace
+}  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+// With nothing drawing, the pass decides only the watched renderers, and their answers are the ones a
+// drawn frame gives; a renderer asked without being watched is decided against the cameras as culled.
+TEST_F(CameraTest, FramesNothingDrawsCullOnlyWatchedRenderersWithTheSameAnswers) {
+  Start(false);
+  Camera* cam = MakeCamera();
+  cam->layerCullDistances[5] = 50.f;
+  // Culled with a wide box, drawn with the real view: only the box decides.
+  const Matrix4 box = Math::Ortho(-100, 100, -10, 100, cam->nearClip, cam->farClip);
+  cam->onPreCull.Add([&](Camera& c) { c.SetProjectionMatrix(box); });
+  cam->onPreRender.Add([&](Camera& c) { c.ResetProjectionMatrix(); });
+  struct Case {
+    const char* name;
+    Vector3 position;
+    int layer;
+    bool enabled;
+    bool visible;
+  };
+  const Case cases[] = {{"ahead", {0, 0, 20}, 0, true, true},
+                        {"in the box only", {80, 0, 40}, 0, true, true},
+                        {"behind", {0, 0, -20}, 0, true, false},
+                        {"past its layer's distance", {0, 0, 60}, 5, true, false},
+                        {"near on that layer", {0, 0, 40}, 5, true, true},
+                        {"disabled", {0, 0, 30}, 0, false, false}};
+  std::vector<MeshRenderer*> watched, late;
+  for (const Case& c : cases) {
+    for (auto* list : {&watched, &late}) {
+      MeshRenderer* r = MakeBox(c.position, Unlit(Color::White()));
+      r->Object().SetLayer(c.layer);
+      r->SetEnabled(c.enabled);
+      list->push_back(r);
+    }
+    watched.back()->WatchVisibility();
+  }
+  for (int drawn = 1; drawn >= 0; --drawn) {
+    render->SetDrawingEnabled(drawn == 1);
+    Frame();
+    const VisibilityPass* pass = VisibilityPass::Find(world);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->CulledAll(), drawn == 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(watched[i]->IsVisible(), cases[i].visible) << cases[i].name << (drawn ? ", drawn" : ", not drawn");
+  }
+  // Not drawn: the pass walked the watched renderers only (the enabled ones; the late ones were not
+  // asked yet), and the late ones are answered on the spot, against the wide box.
+  EXPECT_EQ(VisibilityPass::Find(world)->LastCounts().walked, static_cast<int>(std::size(cases)) - 1);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(late[i]->IsVisible(), cases[i].visible) << cases[i].name;
+  // From the next pass on they are watched and decided there.
+  late[0]->Object().SetPosition(Vector3(0, 0, -50));
+  Frame();
+  EXPECT_FALSE(late[0]->IsVisible());
+  EXPECT_EQ(VisibilityPass::Find(world)->LastCounts().walked, 2 * (static_cast<int>(std::size(cases)) - 1));
 }
 
 }  // namespace
