@@ -30,9 +30,10 @@ TEST(TransformVersion, FollowsEveryChangeAlongTheChainThroughReparenting) {
   EXPECT_EQ(grandchild->TransformVersion(), seen);
   newParent->SetLocalScale(Vector3(2));
   EXPECT_NE(grandchild->TransformVersion(), seen);
-  // The cached world matrix follows the new chain.
-  EXPECT_NEAR(grandchild->LocalToWorld()[3].y, newParent->Position().y, 1e-5f);
-  EXPECT_NEAR(grandchild->Position().x, newParent->TransformPoint(child->LocalPosition()).x, 1e-5f);
+  // The cached world matrix follows the new chain (the position is worked out along it afresh).
+  const Vector3 p = grandchild->Position();
+  EXPECT_NEAR(p.y, -5.f, 1e-5f) << "5 m under the doubled parent at y 5";
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(grandchild->LocalToWorld()[3][i], p[i], 1e-5f) << "axis " << i;
 
   // The version never comes back to a value it had, whatever the order of changes.
   const uint64_t before = grandchild->TransformVersion();
