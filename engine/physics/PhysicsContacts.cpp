@@ -45,8 +45,15 @@ void PhysicsWorld::CollectPairs() {
       entries_.push_back(e);
     }
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.sequence < y.sequence; });
+  // Sorted by pair, then in the order found: a total order, so sorting the small keys and moving each
+  // entry once gives the same list as sorting the entries themselves, for less copying.
+  sortKeys_.clear();
+  for (uint32_t i = 0; i < static_cast<uint32_t>(entries_.size()); ++i) sortKeys_.push_back(SortKey{entries_[i].key, i});
+  std::sort(sortKeys_.begin(), sortKeys_.end(),
+            [](const SortKey& x, const SortKey& y) { return x.key != y.key ? x.key < y.key : x.index < y.index; });
+  sortedEntries_.clear();
+  for (const SortKey& k : sortKeys_) sortedEntries_.push_back(entries_[k.index]);
+  entries_.swap(sortedEntries_);
 
   previousTouching_.swap(touching_);
   touching_.clear();

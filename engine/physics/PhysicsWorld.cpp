@@ -83,6 +83,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Grav
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   matrixVersion_ = Physics::MatrixVersion();
   entries_.reserve(4096);
+  sortKeys_.reserve(4096);
+  sortedEntries_.reserve(4096);
   touching_.reserve(4096);
   previousTouching_.reserve(4096);
   events_.reserve(2048);  // a pile-up of crates and wrecks can pass 512 touching pairs in one step

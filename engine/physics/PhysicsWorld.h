@@ -148,6 +148,12 @@ class PhysicsWorld : public FrameSystem {
   bool syncing_ = false;
 
   std::vector<Entry> entries_;
+  struct SortKey {
+    uint64_t key;
+    uint32_t index;
+  };
+  std::vector<SortKey> sortKeys_;
+  std::vector<Entry> sortedEntries_;
   std::vector<uint64_t> touching_;  // sorted pair keys touching after the last step
   std::vector<uint64_t> previousTouching_;
   std::vector<Event> events_;
