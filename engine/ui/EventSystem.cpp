@@ -67,7 +67,10 @@ EventSystem* EventSystem::Current() {
   return nullptr;
 }
 
-void EventSystem::OnCreate() { Registry().push_back(this); }
+void EventSystem::OnCreate() {
+  Registry().push_back(this);
+  CanvasScratch();  // made now, not on the first touch of a run
+}
 void EventSystem::OnDestroy() { std::erase(Registry(), this); }
 
 void EventSystem::OnUpdate() {
