@@ -45,16 +45,8 @@ namespace {
 // The button that leads on from a menu screen, where a finger can press it now: its centre as a
 // fraction of the screen, from the top left as the page measures.
 bool WayOn(World& world, int sceneIndex, const char* canvas, const char* path, float& x, float& y) {
-  Scene* scene = world.GetSceneByBuildIndex(sceneIndex);
-  if (!scene) return false;
-  SceneObject* o = nullptr;
-  for (SceneObject* root : scene->RootObjects())
-    if (root->Name() == canvas) o = root->Find(path);
-  auto* button = o ? o->GetComponent<Button>() : nullptr;
-  auto* rect = o ? o->GetComponent<RectTransform>() : nullptr;
-  if (!button || !rect || !button->IsActiveAndEnabled() || !button->Interactable()) return false;
-  if (Canvas* c = rect->GetCanvas(); !c || !c->ReceivesTouches()) return false;
-  if (Screen::Width() <= 0 || Screen::Height() <= 0) return false;
+  RectTransform* rect = PressableButton(world, sceneIndex, canvas, path);
+  if (!rect || Screen::Width() <= 0 || Screen::Height() <= 0) return false;
   const UiRect r = rect->ScreenBounds();
   x = (r.x + r.width * 0.5f) / static_cast<float>(Screen::Width());
   y = 1.f - (r.y + r.height * 0.5f) / static_cast<float>(Screen::Height());

@@ -233,15 +233,8 @@ class SceneFlowSim : public FrameSystem, public SimPart {
   }
 
   bool Tap(int sceneIndex, const char* canvas, const char* path) {
-    Scene* scene = world_->GetSceneByBuildIndex(sceneIndex);
-    if (!scene) return false;
-    SceneObject* o = nullptr;
-    for (SceneObject* root : scene->RootObjects())
-      if (root->Name() == canvas) o = root->Find(path);
-    auto* button = o ? o->GetComponent<Button>() : nullptr;
-    auto* rect = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!button || !rect || !button->IsActiveAndEnabled() || !button->Interactable()) return false;
-    if (Canvas* c = rect->GetCanvas(); !c || !c->ReceivesTouches()) return false;
+    RectTransform* rect = PressableButton(*world_, sceneIndex, canvas, path);
+    if (!rect) return false;
     InputSystem* input = InputSystem::Current();
     if (!input) return false;
     const UiRect r = rect->ScreenBounds();
