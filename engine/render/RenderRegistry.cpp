@@ -48,62 +48,38 @@ template <class T>
 void AddUnique(std::vector<T*>& list, T* item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-}  // namespace
 
-void Add(Renderer* r) {
-  if (r->registryIndex >= 0) return;
-  auto& list = RendererList();
-  r->registryIndex = static_cast<int>(list.size());
+// The renderer lists keep each member's place in the renderer itself (`slot`), so joining and leaving
+// cost the same however long the list is; leaving moves the last member into the gap.
+void Join(std::vector<Renderer*>& list, Renderer* r, int Renderer::*slot) {
+  if (r->*slot >= 0) return;
+  r->*slot = static_cast<int>(list.size());
   list.push_back(r);
 }
-
-void Watch(Renderer* r) {
-  if (r->watchIndex >= 0) return;
-  auto& list = WatchList();
-  r->watchIndex = static_cast<int>(list.size());
-  list.push_back(r);
-}
-
-void Unwatch(Renderer* r) {
-  auto& list = WatchList();
-  int i = r->watchIndex;
-  if (i < 0 || i >= static_cast<int>(list.size()) || list[i] != r) return;
-  list[i] = list.back();
-  list[i]->watchIndex = i;
-  list.pop_back();
-  r->watchIndex = -1;
-}
-
-const std::vector<Renderer*>& WatchedRenderers() { return WatchList(); }
-
-void Remove(Renderer* r) {
-  auto& list = RendererList();
-  int i = r->registryIndex;
-  if (i < 0 || i >= static_cast<int>(list.size()) || list[i] != r) return;
-  list[i] = list.back();
-  list[i]->registryIndex = i;
-  list.pop_back();
-  r->registryIndex = -1;
-}
-
-const std::vector<Renderer*>& Renderers() { return RendererList(); }
-
-void SetLive(Renderer* r, bool live) {
-  auto& list = LiveList();
-  const int i = r->liveIndex;
-  if (live) {
-    if (i >= 0) return;
-    r->liveIndex = static_cast<int>(list.size());
-    list.push_back(r);
-    return;
-  }
+void Leave(std::vector<Renderer*>& list, Renderer* r, int Renderer::*slot) {
+  const int i = r->*slot;
   if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != r) return;
   list[static_cast<size_t>(i)] = list.back();
-  list[static_cast<size_t>(i)]->liveIndex = i;
+  list[static_cast<size_t>(i)]->*slot = i;
   list.pop_back();
-  r->liveIndex = -1;
+  r->*slot = -1;
 }
+}  // namespace
 
+void Add(Renderer* r) { Join(RendererList(), r, &Renderer::registryIndex); }
+void Remove(Renderer* r) { Leave(RendererList(), r, &Renderer::registryIndex); }
+const std::vector<Renderer*>& Renderers() { return RendererList(); }
+
+void Watch(Renderer* r) { Join(WatchList(), r, &Renderer::watchIndex); }
+void Unwatch(Renderer* r) { Leave(WatchList(), r, &Renderer::watchIndex); }
+const std::vector<Renderer*>& WatchedRenderers() { return WatchList(); }
+
+void SetLive(Renderer* r, bool live) {
+  if (live)
+    Join(LiveList(), r, &Renderer::liveIndex);
+  else
+    Leave(LiveList(), r, &Renderer::liveIndex);
+}
 const std::vector<Renderer*>& LiveRenderers() { return LiveList(); }
 
 void Add(Camera* c) {
