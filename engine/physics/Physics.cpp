@@ -29,6 +29,7 @@ struct LayerState {
   std::array<std::string, LAYER_COUNT> names;
   std::array<uint32_t, LAYER_COUNT> masks;
   uint32_t version = 1;
+  uint32_t quietForKinematics = 0;
   bool backfaces = false;
   Vector3 gravity = DEFAULT_GRAVITY;
   Bounds broadphase;
@@ -112,8 +113,17 @@ uint32_t LayerCollisionMask(int layer) { return ValidLayer(layer) ? State().mask
 
 void ResetLayerCollisionMatrix() {
   State().masks.fill(ALL_LAYERS);
+  State().quietForKinematics = 0;
   ++State().version;
 }
+
+void SetQuietForKinematics(int staticLayer, bool quiet) {
+  if (!ValidLayer(staticLayer)) return;
+  uint32_t bit = 1u << staticLayer;
+  State().quietForKinematics = quiet ? State().quietForKinematics | bit : State().quietForKinematics & ~bit;
+}
+
+uint32_t QuietForKinematicsMask() { return State().quietForKinematics; }
 
 uint32_t MatrixVersion() { return State().version; }
 

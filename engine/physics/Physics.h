@@ -38,6 +38,11 @@ bool GetIgnoreLayerCollision(int layerA, int layerB);
 uint32_t LayerCollisionMask(int layer);  // layers that `layer` collides with
 void ResetLayerCollisionMatrix();
 uint32_t MatrixVersion();                // grows on every change, so worlds re-filter their pairs
+// Static colliders on a quiet layer make no contact points with kinematic bodies (the ground under
+// driven cars): the solver gives such a pair no response, so its points would only feed contact
+// events, and the application says nothing wants those. A body that turns dynamic meets them as usual.
+void SetQuietForKinematics(int staticLayer, bool quiet = true);
+uint32_t QuietForKinematicsMask();
 
 // Contacts and triggers between two particular colliders; permanent until undone or one is destroyed.
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

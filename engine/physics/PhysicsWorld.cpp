@@ -1,6 +1,7 @@
 // The physics world's life, registration and stepping.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,53 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// A kinematic body against a static collider on a quiet layer: no points (see Physics.h). The manifold
+// is still made and dropped with the pair, as the library does, so the order of every other manifold,
+// which the solver follows, stays the same.
+bool QuietPair(const btCollisionObject* a, const btCollisionObject* b) {
+  uint32_t quiet = Physics::QuietForKinematicsMask();
+  if (quiet == 0) return false;
+  if (a->isStaticObject() == b->isStaticObject()) return false;
+  const btCollisionObject* still = a->isStaticObject() ? a : b;
+  const btCollisionObject* moving = still == a ? b : a;
+  if (!moving->isKinematicObject() || still->isKinematicObject()) return false;
+  const ObjectTag* tag = TagOf(still);
+  return tag && tag->layerBits != 0 && (tag->layerBits & ~quiet) == 0;
+}
+
+class BoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm {
+ public:
+  BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                  const btCollisionObjectWrapper* b)
+      : btBoxBoxCollisionAlgorithm(nullptr, ci, a, b) {
+    static btManifoldArray own;  // keeps its capacity: one allocation for the process
+    own.resize(0);
+    getAllContactManifolds(own);
+    manifold_ = own.size() > 0 ? own[0] : nullptr;
+  }
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    if (QuietPair(a->getCollisionObject(), b->getCollisionObject())) {
+      // Points made before the body turned kinematic would otherwise linger as a contact.
+      if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
+      return;
+    }
+    btBoxBoxCollisionAlgorithm::processCollision(a, b, info, result);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
+      return new (memory) BoxBoxAlgorithm(ci, a, b);
+    }
+  };
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+};
+
 }  // namespace
 
 // ---- life ----
@@ -72,6 +120,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Grav
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(NearCallback);
+  boxBox_ = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<KorvaneDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),

@@ -28,6 +28,7 @@
 #include "engine/scene/World.h"
 
 class btDefaultCollisionConfiguration;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
@@ -125,6 +126,7 @@ class PhysicsWorld : public FrameSystem {
   Vector3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<KorvaneDynamicsWorld> dynamics_;

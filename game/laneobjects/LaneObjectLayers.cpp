@@ -15,6 +15,9 @@ void Apply() {
                       LayerMaskCache::ProjectileLayer()})
       if (other >= 0) Physics::IgnoreLayerCollision(ghost, other, true);
   if (ghost >= 0 && floor >= 0) Physics::IgnoreLayerCollision(ghost, floor, false);
+  // Everything that hears contacts returns on the floor, and a kinematic car gets no push from it, so
+  // the road's ground makes no points under driven cars; a crashed (dynamic) one lands on it as usual.
+  if (floor >= 0) Physics::SetQuietForKinematics(floor);
   if (pickup >= 0)
     for (int layer = 0; layer < Physics::LAYER_COUNT; ++layer)
       Physics::IgnoreLayerCollision(pickup, layer, layer != player);

@@ -75,6 +75,38 @@ TEST_F(PhysicsTest, FallingBoxTouchesTheFloorOnceAndRests) {
   EXPECT_NEAR(box->Position().y, 0.5f, 0.03f);
 }
 
+// A kinematic car sunk into a quiet floor makes no contact with it (and with nothing else the floor
+// holds back); the same car on a floor of another layer does; turned dynamic, it lands on the quiet one.
+TEST_F(PhysicsTest, AQuietFloorMeetsKinematicBodiesOnlyOnceTheyTurnDynamic) {
+  Physics::SetQuietForKinematics(Layer("Floor"));
+  SceneObject* floor = BoxObject("floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20), Layer("Floor"));
+  ContactProbe* floorProbe = Probe(floor);
+  SceneObject* road = BoxObject("road", Vector3(30, -0.5f, 0), Vector3(20, 1, 20), Layer("Obstacle"));
+  ContactProbe* roadProbe = Probe(road);
+  SceneObject* car = BoxObject("car", Vector3(0, 0.45f, 0), Vector3(2, 1, 4), Layer("Vehicle"));
+  RigidBody* carBody = AddBody(car, true);
+  ContactProbe* carProbe = Probe(car);
+  SceneObject* other = BoxObject("other", Vector3(30, 0.45f, 0), Vector3(2, 1, 4), Layer("Vehicle"));
+  AddBody(other, true);
+  Step(5);
+  EXPECT_EQ(floorProbe->contacts.size(), 0u);
+  EXPECT_EQ(carProbe->contacts.size(), 0u);
+  EXPECT_EQ(roadProbe->contacts.size(), 1u) << "a floor on a layer not made quiet still reports";
+  carBody->SetKinematic(false);
+  carBody->SetUseGravity(true);
+  Step(100);
+  ASSERT_EQ(carProbe->contacts.size(), 1u);
+  EXPECT_EQ(carProbe->contacts[0].other, floor->GetComponent<BoxCollider>());
+  EXPECT_EQ(floorProbe->contacts.size(), 1u);
+  EXPECT_NEAR(car->Position().y, 0.5f, 0.03f) << "the wreck rests on the floor, pushed out of it";
+  carBody->SetKinematic(true);
+  car->SetPosition(Vector3(0, 0.3f, 0));
+  Step(3);
+  carBody->SetKinematic(false);
+  Step(2);
+  EXPECT_EQ(carProbe->contacts.size(), 2u) << "points kept from the dynamic spell are dropped while kinematic";
+}
+
 TEST_F(PhysicsTest, ContactsReachTheBodysObjectAndTheColliderOwnObject) {
   SceneObject* car = Object("car", Vector3(0, 0.5f, 0));
   RigidBody* body = AddBody(car, true);
