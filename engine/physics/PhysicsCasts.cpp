@@ -33,21 +33,27 @@ struct RayCandidates : public btBroadphaseRayCallback {
     const ObjectTag* tag = TagOf(obj);
     if (!tag) return true;
     if (tag->body && !tag->body->DetectCollisions()) return true;
+    // Most boxes a ray crosses are on layers it does not look for (the floor under a look-ahead, the
+    // car under its own shadow's ray): those are passed over before any of their geometry is placed.
+    if ((tag->layerBits & mask) == 0) return true;
     if (tag->collider) {
-      Test(*tag->collider, obj->getWorldTransform());
+      if (Wanted(*tag->collider)) Test(*tag->collider, obj->getWorldTransform());
       return true;
     }
     const detail::BodySlot& s = tag->body->Slot();
     const btTransform& frame = s.body->getWorldTransform();
     for (Collider* c : s.solids)
-      Test(*c, frame * glue::MakeTransform(c->Slot().localPosition, c->Slot().localRotation));
+      if (Wanted(*c)) Test(*c, frame * glue::MakeTransform(c->Slot().localPosition, c->Slot().localRotation));
     return true;
+  }
+
+  bool Wanted(const Collider& c) const {
+    if ((mask & (1u << c.Slot().layer)) == 0) return false;
+    return !(c.IsTrigger() && triggers == QueryTriggers::Ignore);
   }
 
   void Test(Collider& c, const btTransform& shapeFrame) {
     const ColliderSlot& s = c.Slot();
-    if ((mask & (1u << s.layer)) == 0) return;
-    if (c.IsTrigger() && triggers == QueryTriggers::Ignore) return;
     Quaternion r = glm::normalize(FromBt(shapeFrame.getRotation()));
     Quaternion inv = glm::inverse(r);
     Vector3 p = FromBt(shapeFrame.getOrigin());
