@@ -66,6 +66,7 @@ struct ColliderSlot {
   Vector3 localPosition{0};     // attached: shape frame in the body's frame (centre of mass origin)
   Quaternion localRotation{1, 0, 0, 0};
   ColliderGeometry geometry;
+  float reach = 0.f;            // no point of the geometry lies farther than this from the shape frame's origin
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own object when static or a trigger
   ObjectTag tag;

@@ -37,14 +37,29 @@ struct RayCandidates : public btBroadphaseRayCallback {
     // car under its own shadow's ray): those are passed over before any of their geometry is placed.
     if ((tag->layerBits & mask) == 0) return true;
     if (tag->collider) {
-      if (Wanted(*tag->collider)) Test(*tag->collider, obj->getWorldTransform());
+      Collider& c = *tag->collider;
+      if (Wanted(c) && MayReach(obj->getWorldTransform().getOrigin(), c.Slot().reach))
+        Test(c, obj->getWorldTransform());
       return true;
     }
     const detail::BodySlot& s = tag->body->Slot();
     const btTransform& frame = s.body->getWorldTransform();
-    for (Collider* c : s.solids)
-      if (Wanted(*c)) Test(*c, frame * glue::MakeTransform(c->Slot().localPosition, c->Slot().localRotation));
+    for (Collider* c : s.solids) {
+      const ColliderSlot& cs = c->Slot();
+      if (Wanted(*c) && MayReach(frame * ToBt(cs.localPosition), cs.reach))
+        Test(*c, frame * glue::MakeTransform(cs.localPosition, cs.localRotation));
+    }
     return true;
+  }
+
+  // Whether the ray, up to the nearest hit so far, passes within `reach` of a shape's origin: a body's
+  // box is crossed by rays that miss most of its parts. Generous by a hair, so rounding never drops a hit.
+  bool MayReach(const btVector3& shapeOrigin, float reach) const {
+    const Vector3 v = FromBt(shapeOrigin) - origin;
+    const float t = Math::Clamp(glm::dot(v, direction), 0.f, std::min(best, maxDistance));
+    const Vector3 off = v - direction * t;
+    const float r = reach * 1.001f + 1e-4f;
+    return glm::dot(off, off) <= r * r;
   }
 
   bool Wanted(const Collider& c) const {

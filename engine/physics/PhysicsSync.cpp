@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldParts.h"
+#include "engine/physics/ShapeRay.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Korvane {
@@ -145,6 +146,8 @@ void PhysicsWorld::EnsureShape(Collider& c) {
   if (!s.shapeDirty && s.shape) return;
   s.scale = c.Object().LossyScale();
   s.offset = c.Describe(s.scale, s.geometry);
+  const Bounds bounds = detail::GeometryBounds(s.geometry);
+  s.reach = glm::length(bounds.center) + glm::length(bounds.extents);
   // A compound or pair may still point at the old shape until this update ends.
   if (s.shape) graveyard_.push_back(std::move(s.shape));
   s.shape.reset(CreateShape(s.geometry));

@@ -36,6 +36,41 @@ TEST_F(PhysicsTest, NearestHitNamesColliderObjectBodyAndRoot) {
       << "too short";
 }
 
+// A body's box is crossed by rays that miss most of its parts; parts are passed over only when the ray
+// cannot reach them. Each ray here passes a hair inside or outside the farthest point of one part: a
+// corner of a turned cube, met square to its diagonal, and the far face of a hull built off its origin.
+TEST_F(PhysicsTest, RaysThroughABodyHitThePartsTheyGrazeAndNoOthers) {
+  SceneObject* car = Object("car", Vector3(0));
+  car->SetLayer(Layer("Vehicle"));
+  AddBody(car, true);
+  SceneObject* cube = Object("cube", Vector3(-4, 0, 0), car);
+  cube->SetLocalRotation(Math::Euler(0, 30, 0));
+  AddBox(cube, Vector3(2));
+  SceneObject* hull = Object("hull", Vector3(4, 0, 0), car);
+  hull->AddComponent<ConvexCollider>()->SetPoints({{1, -0.5f, -0.5f}, {3, -0.5f, -0.5f}, {1, 0.5f, -0.5f},
+                                                    {3, 0.5f, -0.5f}, {1, -0.5f, 0.5f}, {3, -0.5f, 0.5f},
+                                                    {1, 0.5f, 0.5f}, {3, 0.5f, 0.5f}});
+  for (SceneObject* o : {cube, hull}) o->SetLayer(Layer("Vehicle"));
+  struct Ray {
+    Vector3 through, direction;
+    const char* expected;  // nullptr: no hit
+  };
+  const Vector3 along = cube->TransformDirection(Math::Normalized(Vector3(1, -1, 0)));
+  const std::vector<Ray> rays = {
+      {cube->TransformPoint(Vector3(1.f - 1e-3f)), along, "cube"},
+      {cube->TransformPoint(Vector3(1.f + 1e-3f)), along, nullptr},
+      {Vector3(7.f - 1e-3f, 0, 0), Vector3(0, 0, 1), "hull"},
+      {Vector3(7.f + 1e-3f, 0, 0), Vector3(0, 0, 1), nullptr},
+  };
+  for (const Ray& r : rays) {
+    RaycastHit hit;
+    const bool found = Physics::Raycast(r.through - r.direction * 10.f, r.direction, hit, 20.f,
+                                        Physics::MaskOf("Vehicle"), QueryTriggers::Ignore);
+    EXPECT_EQ(found, r.expected != nullptr) << r.through.x;
+    if (found && r.expected) EXPECT_EQ(hit.collider->Object().Name(), r.expected) << r.through.x;
+  }
+}
+
 struct MaskCase {
   const char* name;
   uint32_t mask;
