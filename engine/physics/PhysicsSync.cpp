@@ -87,6 +87,10 @@ void PhysicsWorld::Sync(bool withChildren) {
   syncedSceneChanges_ = sceneChanges;
   syncedOwnChanges_ = ownChanges_;
   syncedWithChildren_ = withChildren;
+  // The collider pass below only takes in layer changes and moves of colliders standing on their own.
+  const uint64_t stillChanges = SceneObject::StillChangeCount();
+  const bool walkColliders = stillChanges != syncedStillChanges_;
+  syncedStillChanges_ = stillChanges;
   if (Physics::MatrixVersion() != matrixVersion_) {
     matrixVersion_ = Physics::MatrixVersion();
     for (Collider* c : colliders_)
@@ -95,7 +99,8 @@ void PhysicsWorld::Sync(bool withChildren) {
     for (RigidBody* b : bodies_) UpdateBodyTag(*b);
   }
   for (RigidBody* b : bodies_) SyncBodyPose(*b, withChildren);
-  for (Collider* c : colliders_) {
+  for (size_t i = 0, n = walkColliders ? colliders_.size() : 0; i < n; ++i) {
+    Collider* c = colliders_[i];
     ColliderSlot& s = c->Slot();
     const SceneObject& obj = c->Object();
     if (obj.LayerVersion() != s.layerVersion) {
@@ -285,6 +290,7 @@ void PhysicsWorld::AttachStatic(Collider& c, bool trigger) {
   dynamics_->addCollisionObject(obj, 1, -1);
   obj->forceActivationState(ISLAND_SLEEPING);
   s.version = so.TransformVersion();
+  c.Object().WatchAsStill();
 }
 
 void PhysicsWorld::UpdateColliderTag(Collider& c) {

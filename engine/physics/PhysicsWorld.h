@@ -145,6 +145,7 @@ class PhysicsWorld : public FrameSystem {
   uint64_t ownChanges_ = 1;  // registrations and queued rebuilds
   uint64_t syncedOwnChanges_ = 0;
   uint64_t syncedSceneChanges_ = 0;
+  uint64_t syncedStillChanges_ = ~0ull;
   bool syncedWithChildren_ = false;
   bool aabbsStale_ = false;
   bool syncing_ = false;

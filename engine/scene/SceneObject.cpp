@@ -120,6 +120,7 @@ Vector3 SceneObject::InverseTransformPoint(const Vector3& p) const {
 void SceneObject::AddToChain() {
   ++chainVersion_;
   if (watched_) ++watchedChangeCount_;
+  if (still_) ++stillChangeCount_;
   for (SceneObject* c : children_) c->AddToChain();
 }
 

@@ -29,7 +29,10 @@ class SceneObject {
     layer_ = layer;
     ++layerVersion_;
     ++changeCount_;
-    if (watched_) ++watchedChangeCount_;
+    if (watched_) {
+      ++watchedChangeCount_;
+      ++stillChangeCount_;
+    }
   }
   uint32_t LayerVersion() const { return layerVersion_; }
   const std::string& Tag() const { return tag_; }
@@ -105,6 +108,15 @@ class SceneObject {
   // Grows on every transform or layer change that reaches a watched object (its own or an ancestor's):
   // an unchanged count means nothing watched moved, whatever else did.
   static uint64_t WatchedChangeCount() { return watchedChangeCount_; }
+  // Marks a watched object that carries a collider standing on its own (no body): the physics world
+  // walks all of those only when one of them moved or a watched layer changed. Never cleared.
+  void WatchAsStill() {
+    watched_ = true;
+    still_ = true;
+  }
+  // Grows on every transform change that reaches an object marked still, and on every layer change
+  // of a watched one.
+  static uint64_t StillChangeCount() { return stillChangeCount_; }
 
   // Components.
   template <class T, class... Args>
@@ -130,6 +142,7 @@ class SceneObject {
   void RecomputeChain();
   static inline uint64_t changeCount_ = 0;
   static inline uint64_t watchedChangeCount_ = 0;
+  static inline uint64_t stillChangeCount_ = 0;
   void AttachComponent(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -143,6 +156,7 @@ class SceneObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool watched_ = false;
+  bool still_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vector3 localPosition_{0};
