@@ -22,6 +22,8 @@ class WheelSpin : public Component {
  private:
   Vehicle* vehicle = nullptr;
   float angle = 0;  // degrees, kept within one turn
+  Quaternion spin{1, 0, 0, 0};  // the wheels' rotation at `angle`
+  bool spinMade = false;
 };
 
 }  // namespace Korvane
