@@ -320,7 +320,11 @@ in vec2 v_UV;
 in vec4 v_Color;
 layout(location = 0) out vec4 k_FragColor;
 uniform sampler2D _MainTex;
-void main() { k_FragColor = texture(_MainTex, v_UV) * v_Color; }
+uniform float _AlphaOnly;  // 1 for a one-channel coverage texture: white at its red as alpha
+void main() {
+  vec4 t = texture(_MainTex, v_UV);
+  k_FragColor = (_AlphaOnly > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * v_Color;
+}
 )";
   Shader::Register(std::move(overlay));
 }

@@ -311,8 +311,11 @@ void GlDevice::BindTexture(const Texture* t, int unit) {
   Gl::BindTexture(GL_TEXTURE_2D, h.a);
   if (h.version != t->Version()) {
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   t->Pixels().data());
+    // One channel for a coverage-only texture; the overlay shader reads its red as alpha (GLES and
+    // WebGL 2 have no swizzle to do it in the texture).
+    const bool alphaOnly = t->Format() == TextureFormat::Alpha8;
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, alphaOnly ? GL_RED : GL_RGBA,
+                   GL_UNSIGNED_BYTE, t->Pixels().data());
     GLint filter = t->filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -555,8 +558,14 @@ void GlDevice::DrawOverlay(const OverlayVertex* vertices, int vertexCount, const
   Gl::UseProgram(p->id);
   ApplyState(shader->Desc());
   ApplyFrameUniforms(*p);
-  for (const UserUniform& u : p->uniforms)
-    if (u.unit >= 0) BindTexture(texture ? texture : Texture::White().get(), u.unit);
+  static const int alphaOnlyId = Shader::PropertyToID("_AlphaOnly");
+  const Texture* t = texture ? texture : Texture::White().get();
+  for (const UserUniform& u : p->uniforms) {
+    if (u.unit >= 0)
+      BindTexture(t, u.unit);
+    else if (u.property == alphaOnlyId)
+      Gl::Uniform1f(u.location, t->Format() == TextureFormat::Alpha8 ? 1.f : 0.f);
+  }
   Gl::BindVertexArray(overlayVao_);
   size_t vb = sizeof(OverlayVertex) * static_cast<size_t>(vertexCount);
   size_t ib = sizeof(uint16_t) * static_cast<size_t>(indexCount);

@@ -7,9 +7,9 @@
 
 namespace Korvane {
 
-Texture::Texture(int width, int height, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)) {
-  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+Texture::Texture(int width, int height, std::string name, TextureFormat format)
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)), format_(format) {
+  pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(), 255);
 }
 
 Texture::~Texture() {
@@ -42,6 +42,10 @@ bool Texture::ReleaseCpuPixels() {
 void Texture::SetPixel(int x, int y, const Color32& c) {
   if (released_) return;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (format_ == TextureFormat::Alpha8) {
+    pixels_[static_cast<size_t>(y) * width_ + x] = c.a;
+    return;
+  }
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = c.r;
   p[1] = c.g;
@@ -53,12 +57,18 @@ Color32 Texture::GetPixel(int x, int y) const {
   if (released_) return Color32(0, 0, 0, 0);
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
+  if (format_ == TextureFormat::Alpha8) return Color32(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return Color32(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::Fill(const Color32& c) {
   if (released_) return;
+  if (format_ == TextureFormat::Alpha8) {
+    std::fill(pixels_.begin(), pixels_.end(), c.a);
+    Apply();
+    return;
+  }
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = c.r;
     pixels_[i + 1] = c.g;
@@ -68,9 +78,9 @@ void Texture::Fill(const Color32& c) {
   Apply();
 }
 
-bool Texture::SetPixels(const uint8_t* rgba, size_t bytes) {
-  if (!rgba || bytes != pixels_.size()) return false;
-  std::memcpy(pixels_.data(), rgba, bytes);
+bool Texture::SetPixels(const uint8_t* pixels, size_t bytes) {
+  if (!pixels || bytes != pixels_.size()) return false;
+  std::memcpy(pixels_.data(), pixels, bytes);
   Apply();
   return true;
 }

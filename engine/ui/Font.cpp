@@ -131,14 +131,15 @@ bool Font::Build() {
     glyphs_.push_back(g);
   }
 
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> alpha;
   int height = 0;
-  if (!ReadCachedAtlas(rgba, height)) {
-    if (!RenderAtlas(rgba, height)) return false;
-    WriteCachedAtlas(rgba, height);
+  if (!ReadCachedAtlas(alpha, height)) {
+    if (!RenderAtlas(alpha, height)) return false;
+    WriteCachedAtlas(alpha, height);
   }
-  atlas_ = std::make_shared<Texture>(ATLAS_WIDTH, height, "UiFontAtlas");
-  atlas_->SetPixels(rgba.data(), rgba.size());
+  // Every texel is white with a coverage: one byte a texel holds all of it.
+  atlas_ = std::make_shared<Texture>(ATLAS_WIDTH, height, "UiFontAtlas", TextureFormat::Alpha8);
+  atlas_->SetPixels(alpha.data(), alpha.size());
 
   for (size_t i = 0; i < glyphs_.size(); ++i) {
     if (glyphs_[i].codepoint < 256) latin_[glyphs_[i].codepoint] = int16_t(i);
@@ -152,9 +153,9 @@ bool Font::Build() {
   return true;
 }
 
-// Every visible glyph at every strike, from its distance field, shelf-packed into one RGBA atlas;
-// fills in the glyphs' boxes and the white patch.
-bool Font::RenderAtlas(std::vector<uint8_t>& rgba, int& height) {
+// Every visible glyph at every strike, from its distance field, shelf-packed into one coverage atlas
+// (a byte a texel); fills in the glyphs' boxes and the white patch.
+bool Font::RenderAtlas(std::vector<uint8_t>& alpha, int& height) {
   const stbtt_fontinfo* info = &info_->info;
   // Render every visible glyph at every strike from its distance field: the fill edge sits on the outline
   // of the letter, the outline's edge OUTLINE_EM further out, both smoothed over about a pixel.
@@ -215,12 +216,8 @@ bool Font::RenderAtlas(std::vector<uint8_t>& rgba, int& height) {
   height = (y + shelf + 1 + 15) & ~15;
   if (height > ATLAS_MAX_HEIGHT) return false;
 
-  rgba.assign(size_t(ATLAS_WIDTH) * height * 4, 0);
-  auto put = [&](int px, int rowFromTop, uint8_t a) {
-    uint8_t* p = &rgba[(size_t(height - 1 - rowFromTop) * ATLAS_WIDTH + px) * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = a;
-  };
+  alpha.assign(size_t(ATLAS_WIDTH) * height, 0);
+  auto put = [&](int px, int rowFromTop, uint8_t a) { alpha[size_t(height - 1 - rowFromTop) * ATLAS_WIDTH + px] = a; };
   for (int yy = 0; yy < whiteSize; ++yy)
     for (int xx = 0; xx < whiteSize; ++xx) put(1 + xx, 1 + yy, 255);
   whiteUv_ = Vector2((1 + whiteSize * 0.5f) / ATLAS_WIDTH, (height - 1 - whiteSize * 0.5f) / height);
@@ -243,13 +240,13 @@ bool Font::RenderAtlas(std::vector<uint8_t>& rgba, int& height) {
 }
 
 // ---- the atlas kept between runs ----
-// A header, each glyph's codepoint, strikes and boxes, then the RGBA atlas. It is taken only when the
+// A header, each glyph's codepoint, strikes and boxes, then the atlas (a byte a texel). It is taken only when the
 // font's bytes, the build's settings and the glyph list are those it was made from and its checksum
 // holds; anything else (missing, foreign, truncated, damaged) is rendered afresh and written again.
 
 namespace {
 constexpr char CACHE_MAGIC[8] = {'K', 'V', 'F', 'A', 'T', 'L', 'S', '1'};
-constexpr uint32_t CACHE_VERSION = 1;
+constexpr uint32_t CACHE_VERSION = 2;  // 1 kept four bytes a texel
 
 struct CacheHeader {
   char magic[8];
@@ -303,7 +300,7 @@ std::string& CachePath() {
 
 void Font::SetAtlasCacheFile(std::string path) { CachePath() = std::move(path); }
 
-bool Font::ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height) {
+bool Font::ReadCachedAtlas(std::vector<uint8_t>& alpha, int& height) {
   if (CachePath().empty()) return false;
   FILE* f = std::fopen(CachePath().c_str(), "rb");
   if (!f) return false;
@@ -315,17 +312,17 @@ bool Font::ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height) {
             h.height <= ATLAS_MAX_HEIGHT;
   if (ok) {
     cached.resize(h.glyphCount);
-    rgba.resize(size_t(ATLAS_WIDTH) * size_t(h.height) * 4);
+    alpha.resize(size_t(ATLAS_WIDTH) * size_t(h.height));
     ok = std::fread(cached.data(), sizeof(CachedGlyph), cached.size(), f) == cached.size() &&
-         std::fread(rgba.data(), 1, rgba.size(), f) == rgba.size() && std::fgetc(f) == EOF;
+         std::fread(alpha.data(), 1, alpha.size(), f) == alpha.size() && std::fgetc(f) == EOF;
   }
   std::fclose(f);
   if (ok)
-    ok = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph))) == h.payloadHash;
+    ok = Hash(alpha.data(), alpha.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph))) == h.payloadHash;
   for (size_t i = 0; ok && i < cached.size(); ++i) ok = cached[i].codepoint == glyphs_[i].codepoint;
   if (!ok) {
     Log::Info("The text atlas kept in " + CachePath() + " does not fit this font; it is built again.");
-    rgba.clear();
+    alpha.clear();
     return false;
   }
   for (size_t i = 0; i < cached.size(); ++i) {
@@ -341,7 +338,7 @@ bool Font::ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height) {
   return true;
 }
 
-void Font::WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const {
+void Font::WriteCachedAtlas(const std::vector<uint8_t>& alpha, int height) const {
   if (CachePath().empty()) return;
   std::vector<CachedGlyph> cached(glyphs_.size());
   for (size_t i = 0; i < glyphs_.size(); ++i) {
@@ -359,7 +356,7 @@ void Font::WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const 
   h.glyphCount = uint32_t(glyphs_.size());
   h.fontHash = Hash(data_.data(), data_.size());
   h.settingsHash = SettingsHash();
-  h.payloadHash = Hash(rgba.data(), rgba.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph)));
+  h.payloadHash = Hash(alpha.data(), alpha.size(), Hash(cached.data(), cached.size() * sizeof(CachedGlyph)));
   h.height = height;
   h.whiteU = whiteUv_.x;
   h.whiteV = whiteUv_.y;
@@ -368,7 +365,7 @@ void Font::WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const 
   FILE* f = std::fopen(temporary.c_str(), "wb");
   bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
             std::fwrite(cached.data(), sizeof(CachedGlyph), cached.size(), f) == cached.size() &&
-            std::fwrite(rgba.data(), 1, rgba.size(), f) == rgba.size();
+            std::fwrite(alpha.data(), 1, alpha.size(), f) == alpha.size();
   if (f && std::fclose(f) != 0) ok = false;
   if (ok && std::rename(temporary.c_str(), CachePath().c_str()) == 0) return;
   std::remove(temporary.c_str());

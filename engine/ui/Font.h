@@ -80,9 +80,9 @@ class Font {
 
  private:
   bool Build();
-  bool RenderAtlas(std::vector<uint8_t>& rgba, int& height);
-  bool ReadCachedAtlas(std::vector<uint8_t>& rgba, int& height);
-  void WriteCachedAtlas(const std::vector<uint8_t>& rgba, int height) const;
+  bool RenderAtlas(std::vector<uint8_t>& alpha, int& height);
+  bool ReadCachedAtlas(std::vector<uint8_t>& alpha, int& height);
+  void WriteCachedAtlas(const std::vector<uint8_t>& alpha, int height) const;
 
   std::vector<uint8_t> data_;
   std::unique_ptr<FontInfo> info_;
