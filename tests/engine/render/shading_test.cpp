@@ -367,6 +367,42 @@ TEST_F(Shading, OverlaysDrawAfterEveryCameraAndItsFade) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
 }
 
+// A coverage-only texture keeps a byte a texel and reads back as white at that alpha.
+TEST(Textures, AnAlphaOnlyTextureKeepsOnlyTheAlpha) {
+  Texture t(3, 2, "Coverage", TextureFormat::Alpha8);
+  EXPECT_EQ(t.BytesPerPixel(), 1);
+  EXPECT_EQ(t.Pixels().size(), 6u);
+  t.SetPixel(1, 1, Color32(10, 20, 30, 40));
+  EXPECT_EQ(t.GetPixel(1, 1), Color32(255, 255, 255, 40));
+  EXPECT_EQ(t.Pixels()[4], 40);
+  t.Fill(Color32(0, 0, 0, 7));
+  EXPECT_EQ(t.GetPixel(2, 0), Color32(255, 255, 255, 7));
+  EXPECT_FALSE(t.SetPixels(std::vector<uint8_t>(24, 1).data(), 24));  // an RGBA-sized buffer is refused
+  EXPECT_TRUE(t.SetPixels(std::vector<uint8_t>(6, 200).data(), 6));
+  EXPECT_EQ(t.GetPixel(0, 1).a, 200);
+}
+
+// On screen the overlay tints it like an RGBA white texture of that alpha, and an RGBA texture drawn
+// next keeps its own colours (the one-channel read is per draw, not left over).
+TEST_F(Shading, TheOverlayDrawsAnAlphaOnlyTextureAsTintedCoverage) {
+  KORVANE_START_GL();
+  auto coverage = std::make_shared<Texture>(1, 1, "Coverage", TextureFormat::Alpha8);
+  coverage->Fill(Color32(0, 0, 0, 128));
+  auto red = std::make_shared<Texture>(1, 1, "Red");
+  red->Fill(Color32(255, 0, 0, 255));
+  render->AddOverlay(
+      [&](OverlayCanvas& c) {
+        c.DrawRect(10, 20, 30, 40, Color(0, 1, 0), coverage.get());
+        c.DrawRect(60, 20, 30, 40, Color(1, 1, 1), red.get());
+        c.DrawRect(100, 20, 30, 40, Color(1, 1, 1), coverage.get());
+      },
+      0);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(25, 40), Color32(0, 128, 0), 2));  // green at half cover over black
+  EXPECT_TRUE(Near(Pixel(75, 40), Color32(255, 0, 0), 2));
+  EXPECT_TRUE(Near(Pixel(115, 40), Color32(128, 128, 128), 2));
+}
+
 TEST_F(Shading, OverlaysDrawOnAFrameWithNoCamera) {
   KORVANE_START_GL();  // a loading frame: the screen is cleared and only the overlay draws
   render->AddOverlay([&](OverlayCanvas& c) { c.DrawRect(10, 20, 30, 40, Color(0, 1, 0)); }, 0);
