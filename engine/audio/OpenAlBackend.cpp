@@ -10,6 +10,7 @@
 using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 #else
 #include <AL/alext.h>
+#include <AL/efx.h>
 #endif
 
 #include <algorithm>
@@ -224,8 +225,10 @@ std::unique_ptr<Backend> MakeDeviceBackend(int voices) {
 #ifdef __EMSCRIPTEN__
   const ALCint* attributes = nullptr;  // the browser's mixer has no limiter switch
 #else
-  // The limiter keeps a pile-up of loud sounds (several crashes in one frame) from clipping.
-  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  // The limiter keeps a pile-up of loud sounds (several crashes in one frame) from clipping. Nothing
+  // here uses effect slots, so the voices get no auxiliary sends: their state is most of the context's
+  // memory (the voices are made at context creation, whatever plays).
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
 #endif
   auto b = OpenAlBackend::Open(device, attributes, voices, false, 0, nullptr);
   if (b) Log::Info("Sound device opened: " + name);
