@@ -40,7 +40,11 @@ DriveGame::~DriveGame() {
 bool DriveGame::Begin(World& world) {
   world_ = &world;
   physics_ = std::make_unique<PhysicsWorld>(world);
-  audio_ = std::make_unique<AudioSystem>(world);
+  // The sound card, or silence: mixing into memory that nobody hears (the loopback device, which the
+  // sim reads) would cost the game a mixer's time and its voices' memory (8 MB) for nothing.
+  AudioSystemOptions sound;
+  sound.backend = AudioBackendKind::Device;
+  audio_ = std::make_unique<AudioSystem>(world, sound);
   std::string error;
   if (!Content::StartGame(world, error)) {
     Log::Error("The game's content is broken: " + error);
