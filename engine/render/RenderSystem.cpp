@@ -231,8 +231,9 @@ void RenderSystem::RenderCamera(Camera& camera, const VisibilityPass& pass, cons
     // most hidden fragments; bands wide enough that instanced batches mostly stay whole.
     if (a.band != b.band) return a.band < b.band;
     if (a.variant != b.variant) return a.variant < b.variant;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    // By serial number, not address: faces lying in one plane must not change winner with the heap.
+    if (a.material != b.material) return a.material->Id() < b.material->Id();
+    if (a.mesh != b.mesh) return a.mesh->Id() < b.mesh->Id();
     return a.blockHash < b.blockHash;
   });
   size_t firstTransparent = items_.size();
