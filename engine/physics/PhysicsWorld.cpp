@@ -117,7 +117,13 @@ class BoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Gravity()) {
   gCalculateCombinedFrictionCallback = AverageFriction;
   gCalculateCombinedRestitutionCallback = AverageRestitution;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // The pools are written through when made, so every slot is resident memory. A road holds about 800
+  // manifolds at its busiest (up to eight times the shipped traffic); past a full pool the library
+  // allocates, so the pools keep room for two and a half times that.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 2048;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(NearCallback);
   boxBox_ = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
