@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +110,8 @@ class BoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm {
  private:
   btPersistentManifold* manifold_ = nullptr;
 };
+// Algorithms come from the dispatcher's pool, whose slots fit the library's largest own algorithm.
+static_assert(sizeof(BoxBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
 }  // namespace
 
