@@ -10,20 +10,18 @@ std::vector<Renderer*>& RendererList() {
   static std::vector<Renderer*> v;
   return v;
 }
+// Lists that change as renderers come and go in play start with room, so the frame never grows them.
+std::vector<Renderer*> WithRoom(size_t count) {
+  std::vector<Renderer*> list;
+  list.reserve(count);
+  return list;
+}
 std::vector<Renderer*>& LiveList() {
-  static std::vector<Renderer*> v = [] {
-    std::vector<Renderer*> list;
-    list.reserve(4096);
-    return list;
-  }();
+  static std::vector<Renderer*> v = WithRoom(4096);
   return v;
 }
 std::vector<Renderer*>& WatchList() {
-  static std::vector<Renderer*> v = [] {
-    std::vector<Renderer*> list;
-    list.reserve(1024);
-    return list;
-  }();
+  static std::vector<Renderer*> v = WithRoom(1024);
   return v;
 }
 std::vector<Camera*>& CameraList() {
