@@ -2,6 +2,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,8 @@ class BoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm {
     btBoxBoxCollisionAlgorithm::processCollision(a, b, info, result);
   }
 
+  bool HasPoints() const { return manifold_ && manifold_->getNumContacts() > 0; }
+
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* a,
@@ -110,8 +115,67 @@ class BoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm {
  private:
   btPersistentManifold* manifold_ = nullptr;
 };
+
+// A body's compound against a box. For a kinematic body on a quiet floor the library's test only
+// keeps a part pair for each part whose box overlaps the floor's, each making no points; when the
+// pairs kept are already exactly those, the test would change nothing and is skipped. The check reads
+// the boxes the library's test reads, so it decides exactly as the test would. Driven traffic mostly
+// finds it so; a part arriving at or leaving the floor runs the library's test.
+class CompoundAlgorithm : public btCompoundCollisionAlgorithm {
+ public:
+  CompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                    const btCollisionObjectWrapper* b, bool swapped)
+      : btCompoundCollisionAlgorithm(ci, a, b, swapped) {}
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    if (Unchanging(m_isSwapped ? b : a, m_isSwapped ? a : b, *result)) return;
+    btCompoundCollisionAlgorithm::processCollision(a, b, info, result);
+  }
+
+  template <bool Swapped>
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundAlgorithm));
+      return new (memory) CompoundAlgorithm(ci, a, b, Swapped);
+    }
+  };
+
+ private:
+  bool Unchanging(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* floor,
+                  const btManifoldResult& result) const {
+    if (result.m_closestPointDistanceThreshold != 0 || gCompoundChildShapePairCallback) return false;
+    if (!QuietPair(compound->getCollisionObject(), floor->getCollisionObject())) return false;
+    auto* shape = static_cast<const btCompoundShape*>(compound->getCollisionShape());
+    const int parts = m_childCollisionAlgorithms.size();
+    if (shape->getDynamicAabbTree() || shape->getUpdateRevision() != m_compoundShapeRevision ||
+        parts != shape->getNumChildShapes())
+      return false;
+    btVector3 floorMin, floorMax;
+    floor->getCollisionShape()->getAabb(floor->getWorldTransform(), floorMin, floorMax);
+    const btTransform& frame = compound->getWorldTransform();
+    for (int i = 0; i < parts; ++i) {
+      const btCollisionShape* part = shape->getChildShape(i);
+      // Every part a box: its pair with the floor is a quiet box pair.
+      if (part->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+      btVector3 partMin, partMax;
+      part->getAabb(frame * shape->getChildTransform(i), partMin, partMax);
+      const btCollisionAlgorithm* pair = m_childCollisionAlgorithms[i];
+      if (TestAabbAgainstAabb2(partMin, partMax, floorMin, floorMax) != (pair != nullptr)) return false;
+      if (pair && static_cast<const BoxBoxAlgorithm*>(pair)->HasPoints()) return false;
+    }
+    return true;
+  }
+};
+
 // Algorithms come from the dispatcher's pool, whose slots fit the library's largest own algorithm.
-static_assert(sizeof(BoxBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+constexpr size_t kPoolSlot = std::max({sizeof(btConvexConvexAlgorithm), sizeof(btConvexConcaveCollisionAlgorithm),
+                                       sizeof(btCompoundCollisionAlgorithm),
+                                       sizeof(btCompoundCompoundCollisionAlgorithm)});
+static_assert(sizeof(BoxBoxAlgorithm) <= kPoolSlot);
+static_assert(sizeof(CompoundAlgorithm) <= kPoolSlot);
 
 }  // namespace
 
@@ -131,6 +195,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), gravity_(Physics::Grav
   dispatcher_->setNearCallback(NearCallback);
   boxBox_ = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
+  compoundBox_ = std::make_unique<CompoundAlgorithm::CreateFunc<false>>();
+  boxCompound_ = std::make_unique<CompoundAlgorithm::CreateFunc<true>>();
+  dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, compoundBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, boxCompound_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<KorvaneDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),

@@ -126,7 +126,7 @@ class PhysicsWorld : public FrameSystem {
   Vector3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_, compoundBox_, boxCompound_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<KorvaneDynamicsWorld> dynamics_;
