@@ -282,6 +282,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
   s.bodies = static_cast<int>(bodies_.size());
   s.colliders = static_cast<int>(colliders_.size());
   s.touchingPairs = static_cast<int>(touching_.size());
+  s.manifolds = dispatcher_->getNumManifolds();
   return s;
 }
 

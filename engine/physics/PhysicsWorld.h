@@ -75,6 +75,7 @@ class PhysicsWorld : public FrameSystem {
     int bodies = 0;
     int colliders = 0;
     int touchingPairs = 0;
+    int manifolds = 0;  // pairs of parts whose boxes overlap, points or none
     int64_t steps = 0;
     int64_t contactEvents = 0;
     int64_t triggerEvents = 0;

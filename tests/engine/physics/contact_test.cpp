@@ -107,6 +107,38 @@ TEST_F(PhysicsTest, AQuietFloorMeetsKinematicBodiesOnlyOnceTheyTurnDynamic) {
   EXPECT_EQ(carProbe->contacts.size(), 2u) << "points kept from the dynamic spell are dropped while kinematic";
 }
 
+// A driven car's parts meet and leave the floor's tiles as its pose says, whether the floor is quiet
+// or not: the pairs kept for its parts are the same step by step while it drives, rises and lands.
+TEST_F(PhysicsTest, ADrivenCarKeepsTheSamePartPairsOnAQuietFloorAsOnAnyOther) {
+  auto drive = [&](bool quiet) {
+    physics.reset();
+    world = std::make_unique<World>();
+    physics = std::make_unique<PhysicsWorld>(*world);
+    Physics::SetQuietForKinematics(Layer("Floor"), quiet);
+    for (int k = 0; k < 5; ++k) BoxObject("tile", Vector3(0, -0.5f, 4.f * k), Vector3(10, 1, 4), Layer("Floor"));
+    SceneObject* car = Object("car", Vector3(0, 0.5f, -1));
+    car->SetLayer(Layer("Vehicle"));
+    AddBox(Object("front", Vector3(0, 0.2f, 0), car), Vector3(2, 0.4f, 1));
+    AddBox(Object("back", Vector3(0, 0.2f, -2), car), Vector3(2, 0.4f, 1));
+    AddBox(Object("roof", Vector3(0, 1.1f, -1), car), Vector3(1.5f, 0.4f, 1.5f));
+    RigidBody* body = AddBody(car, true);
+    std::vector<int> manifolds;
+    for (int i = 0; i < 48; ++i) {
+      float rise = i < 20 ? 0.f : i < 26 ? 0.12f * static_cast<float>(i - 19) : std::max(0.f, 0.72f - 0.1f * static_cast<float>(i - 25));
+      body->MovePosition(Vector3(0, 0.5f + rise, -1 + 0.37f * static_cast<float>(i)));
+      body->MoveRotation(Math::Euler(i >= 20 && i < 30 ? 4.f : 0.f, 0, 0));
+      Step();
+      manifolds.push_back(physics->GetStats().manifolds);
+    }
+    return manifolds;
+  };
+  const std::vector<int> plain = drive(false);
+  const std::vector<int> quiet = drive(true);
+  EXPECT_EQ(quiet, plain);
+  EXPECT_NE(*std::min_element(plain.begin(), plain.end()), *std::max_element(plain.begin(), plain.end()))
+      << "the drive makes and drops part pairs";
+}
+
 TEST_F(PhysicsTest, ContactsReachTheBodysObjectAndTheColliderOwnObject) {
   SceneObject* car = Object("car", Vector3(0, 0.5f, 0));
   RigidBody* body = AddBody(car, true);
