@@ -339,6 +339,8 @@ ModelEntry& Entry(const CarModel& model) {
   e.records.info.displayName = model.displayName;
   e.records.damage.generatedMesh = e.assets.body.mesh;
   e.records.damage.damageGroups = e.assets.body.groups;
+  // One car of a model is out at a time (on the road, or on its garage stand): one copy for its marks.
+  e.records.damage.copyStock = 1;
   const Template* found = TemplateRegistry::Find(model.templateName);
   e.records.tpl =
       found ? found : TemplateRegistry::Register(model.templateName, [&e](SceneObject& root) { Build(root, e); });

@@ -6,6 +6,7 @@
 #include "content/abilities/CargoTruck.h"
 #include "content/audio/GameSounds.h"
 #include "content/laneobjects/LaneObjectTemplates.h"
+#include "content/records/LevelContent.h"
 #include "content/vehicles/CarMeshes.h"
 #include "content/vehicles/TrafficColors.h"
 #include "content/vehicles/TrafficMeshes.h"
@@ -44,6 +45,17 @@ constexpr float RIM_MESH_RADIUS = CarMeshes::WHEEL_RADIUS;  // the shared rim an
 constexpr float SIREN_SPEED = 3.f;                          // light phase swings about two times a second
 constexpr float BONE_HEIGHT = 0.45f;
 constexpr int MODEL_COUNT = 5;
+constexpr int CAR_MODEL_COUNT = 4;  // the models traffic draws from; the police drive the fifth
+
+// Damage mesh copies held ready per model, so a first dent in play allocates nothing. Counted over
+// bot drives of 60 to 1800 s: at most 7 cars of one model carried marks at once at the shipped traffic
+// cap of 14 (the cars out, and dented ones parked until their next trip), 11 at four times the cap;
+// the police (chase cars and blocks) at most 2.
+int DamageCopyStock(Model model) {
+  const Content::GameSceneSettings& scene = Content::GameSceneRecord();
+  if (model == Model::Police) return scene.maxActiveChase + 1;
+  return (scene.maxActiveTraffic + CAR_MODEL_COUNT - 1) / CAR_MODEL_COUNT + 4;
+}
 
 int Layer(const char* name) {
   const int layer = Physics::NameToLayer(name);
@@ -85,6 +97,7 @@ Shared& Assets() {
       ma.body = TrafficMeshes::BuildBody(model);
       ma.damage.generatedMesh = ma.body.mesh;
       ma.damage.damageGroups = ma.body.groups;
+      ma.damage.copyStock = DamageCopyStock(model);
       ma.paintJob.displayName = "Traffic";
       ma.paintJob.usesChannel1 = ma.paintJob.usesChannel2 = ma.paintJob.usesChannel3 = true;
       ma.paintJob.mask = TrafficMeshes::PaintMask(model);

@@ -146,19 +146,23 @@ int Mesh::AddBlendShape(BlendShape shape) {
     Log::Warning("Mesh " + name_ + ": blend shape " + shape.name + " does not match the vertices.");
     return -1;
   }
-  blendShapes_.push_back(std::move(shape));
+  if (!blendShapes_)
+    blendShapes_ = std::make_shared<std::vector<BlendShape>>();
+  else if (blendShapes_.use_count() > 1)
+    blendShapes_ = std::make_shared<std::vector<BlendShape>>(*blendShapes_);  // copies keep theirs
+  blendShapes_->push_back(std::move(shape));
   MarkChanged();
-  return static_cast<int>(blendShapes_.size()) - 1;
+  return static_cast<int>(blendShapes_->size()) - 1;
 }
 
 int Mesh::GetBlendShapeIndex(const std::string& name) const {
-  for (size_t i = 0; i < blendShapes_.size(); ++i)
-    if (blendShapes_[i].name == name) return static_cast<int>(i);
+  for (int i = 0; i < BlendShapeCount(); ++i)
+    if ((*blendShapes_)[static_cast<size_t>(i)].name == name) return i;
   return -1;
 }
 
 const BlendShape* Mesh::GetBlendShape(int index) const {
-  return index >= 0 && index < BlendShapeCount() ? &blendShapes_[index] : nullptr;
+  return index >= 0 && index < BlendShapeCount() ? &(*blendShapes_)[static_cast<size_t>(index)] : nullptr;
 }
 
 void Mesh::SetBoneIndices(std::vector<uint8_t> bones) {

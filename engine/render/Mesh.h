@@ -29,7 +29,8 @@ class Mesh {
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 
-  // A copy with the same name and data (not dynamic unless marked).
+  // A copy with the same name and data (not dynamic unless marked). Blend shapes are never changed
+  // once added but by adding more, so copies share them until one adds its own.
   MeshPtr Copy() const;
 
   const std::string& Name() const { return name_; }
@@ -67,7 +68,7 @@ class Mesh {
 
   // Blend shapes.
   int AddBlendShape(BlendShape shape);  // refused (-1) when the vertex count differs
-  int BlendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+  int BlendShapeCount() const { return blendShapes_ ? static_cast<int>(blendShapes_->size()) : 0; }
   int GetBlendShapeIndex(const std::string& name) const;
   const BlendShape* GetBlendShape(int index) const;
 
@@ -89,7 +90,7 @@ class Mesh {
   std::vector<Color32> colors_;
   std::vector<Vector2> uv_;
   std::vector<uint32_t> indices_;
-  std::vector<BlendShape> blendShapes_;
+  std::shared_ptr<std::vector<BlendShape>> blendShapes_;  // shared with copies
   std::vector<uint8_t> boneIndices_;
   std::vector<Matrix4> bindPoses_;
   Bounds bounds_;

@@ -57,13 +57,53 @@ void Damage::OnCreate() {
   renderer = Object().GetComponentInChildren<SkinnedMeshRenderer>(true);
   vehicle = Object().GetComponent<RoadVehicle>();
   VertexColors();
-  if (info) damageMesh = info->GetGeneratedCopy();
+  SavedWeights();
+  if (info) {
+    user = info;
+    info->AddUser();
+    damageMesh = info->generatedMesh;
+  }
   if (renderer && damageMesh) renderer->SetSharedMesh(damageMesh);
 }
 
 void Damage::OnDestroy() {
   if (renderer && renderer->SharedMesh() == damageMesh) renderer->SetSharedMesh(nullptr);
+  if (ownCopy && user) user->ReturnCopy(std::move(damageMesh));
+  ownCopy = false;
   damageMesh.reset();
+  if (user) user->RemoveUser();
+  user = nullptr;
+}
+
+std::vector<float>& Damage::SavedWeights() {
+  static std::vector<float> weights = [] {
+    std::vector<float> list;
+    list.reserve(64);
+    return list;
+  }();
+  return weights;
+}
+
+void Damage::DrawMesh(const MeshPtr& mesh) {
+  if (renderer && renderer->SharedMesh() == damageMesh) {
+    std::vector<float>& weights = SavedWeights();
+    weights.clear();
+    const int count = damageMesh ? damageMesh->BlendShapeCount() : 0;
+    for (int i = 0; i < count; ++i) weights.push_back(renderer->GetBlendShapeWeight(i));
+    renderer->SetSharedMesh(mesh);
+    for (int i = 0; i < count; ++i) renderer->SetBlendShapeWeight(i, weights[static_cast<size_t>(i)]);
+    weights.clear();
+  }
+  damageMesh = mesh;
+}
+
+// Once the marks are gone the copy looks like the model's mesh again, so the vehicle draws that.
+void Damage::GiveBackOwnMesh() {
+  if (!ownCopy || !user || !user->generatedMesh || damageMesh->Colors() != user->generatedMesh->Colors()) return;
+  MeshPtr copy = damageMesh;
+  ownCopy = false;
+  DrawMesh(user->generatedMesh);
+  user->ReturnCopy(std::move(copy));
 }
 
 const DamageGroup* Damage::Group(int index) const {
@@ -73,13 +113,23 @@ const DamageGroup* Damage::Group(int index) const {
 
 bool Damage::ReadColors() {
   VertexColors().clear();
+  colorsChanged = false;
   if (!damageMesh) return false;
   damageMesh->GetColors(VertexColors());
   return true;
 }
 
 void Damage::WriteColors() {
-  if (damageMesh) damageMesh->WriteColors(VertexColors());
+  if (!damageMesh) return;
+  if (!ownCopy) {
+    // The model's mesh is shared by every vehicle of the model: a change goes to a copy of our own.
+    if (!colorsChanged || !user) return;
+    MeshPtr copy = user->TakeCopy();
+    if (!copy) return;
+    ownCopy = true;
+    DrawMesh(copy);
+  }
+  damageMesh->WriteColors(VertexColors());
 }
 
 bool Damage::TryWriteVertexColors(const DamageGroup& group, uint8_t rgbColor) {
@@ -92,6 +142,7 @@ bool Damage::TryWriteVertexColors(const DamageGroup& group, uint8_t rgbColor) {
   for (int i : group.vertexColorIndexes)
     if (i >= 0 && i < static_cast<int>(colors.size()))
       colors[static_cast<size_t>(i)] = Color32(rgbColor, rgbColor, rgbColor, 255);
+  colorsChanged = true;
   return true;
 }
 
@@ -166,6 +217,7 @@ bool Damage::TryClearBodyDamage(Data::VisualDamage* status) {
   if (any) {
     status->ClearBodyDamage();
     WriteColors();
+    GiveBackOwnMesh();
   }
   VertexColors().clear();
   return any;

@@ -49,7 +49,10 @@ class Damage : public Component {
 
   DamageInfo* Info() const { return info; }
   const std::vector<Wheel*>& Wheels() const { return wheels; }
+  // The mesh the body draws: the model's generated mesh until the first damage mark, then a copy of
+  // the vehicle's own until the marks are cleared (or the vehicle goes).
   const MeshPtr& DamageMesh() const { return damageMesh; }
+  bool HasOwnMesh() const { return ownCopy; }
   SkinnedMeshRenderer* BodyRenderer() const { return renderer; }
 
   // Redraw every area / every wheel from the record.
@@ -78,10 +81,17 @@ class Damage : public Component {
   void ShowWheel(Wheel& wheel, bool damaged);
   bool ReadColors();
   void WriteColors();
+  // Gives the renderer another mesh, keeping its blend shape weights (the dents).
+  void DrawMesh(const MeshPtr& mesh);
+  void GiveBackOwnMesh();
 
   static std::vector<Color32>& VertexColors();
+  static std::vector<float>& SavedWeights();
 
   MeshPtr damageMesh;
+  DamageInfo* user = nullptr;  // the model this vehicle was created with: its mesh, its stock of copies
+  bool ownCopy = false;        // damageMesh is the vehicle's own copy, taken from the user's stock
+  bool colorsChanged = false;  // the scratch list differs from damageMesh since it was read
   SkinnedMeshRenderer* renderer = nullptr;
   RoadVehicle* vehicle = nullptr;
 };

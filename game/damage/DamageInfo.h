@@ -37,6 +37,26 @@ class DamageInfo {
     copy->MarkDynamic();
     return copy;
   }
+
+  // Vehicles draw the generated mesh itself until their first damage mark, and then a copy of their
+  // own: most vehicles of a pool are never marked, so copies for all of them would be memory held for
+  // nothing. While any vehicle of the model exists, `copyStock` copies are held ready (made when the
+  // first one is created, while loading), so a first mark in play allocates nothing.
+  int copyStock = 0;
+
+  // A vehicle of this model was created / destroyed: the first fills the stock, the last empties it.
+  void AddUser();
+  void RemoveUser();
+  // A copy from the stock, or a new one when the stock is empty. Its colours are the generated mesh's.
+  MeshPtr TakeCopy();
+  // Takes a copy back with the generated mesh's colours (written into its own buffer). A copy the
+  // stock has no room for, or one that no longer matches the generated mesh, is let go.
+  void ReturnCopy(MeshPtr copy);
+  int StockedCopies() const { return static_cast<int>(stock_.size()); }
+
+ private:
+  std::vector<MeshPtr> stock_;
+  int users_ = 0;
 };
 
 }  // namespace Korvane

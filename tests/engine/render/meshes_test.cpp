@@ -107,12 +107,27 @@ TEST(Meshes, CopyKeepsTheNameAndVertexColoursRoundTripWithoutResizing) {
   EXPECT_TRUE(copy->WriteColors(colors));
   EXPECT_GT(copy->Version(), before);
   EXPECT_EQ(copy->Colors()[3], Color32(255, 255, 255, 255));
-  EXPECT_EQ(src->Colors()[3], Color32(10, 20, 30, 255)) << "the copy shares nothing with its source";
+  EXPECT_EQ(src->Colors()[3], Color32(10, 20, 30, 255)) << "the copy's colours are its own";
   copy->GetColors(colors);
   EXPECT_EQ(colors.data(), storage) << "reading again reuses the list";
   colors.pop_back();
   EXPECT_FALSE(copy->WriteColors(colors));
   EXPECT_EQ(copy->Colors()[3], Color32(255, 255, 255, 255));
+}
+
+TEST(Meshes, CopiesShareTheirBlendShapesUntilOneAddsAnother) {
+  MeshPtr src = MeshBuilder().Box(Vector3(0), Vector3(1)).Build("Body");
+  ASSERT_EQ(src->AddBlendShape({"front", std::vector<Vector3>(src->VertexCount(), Vector3(0, 0, 1)), {}}), 0);
+  MeshPtr copy = src->Copy();
+  ASSERT_EQ(copy->BlendShapeCount(), 1);
+  EXPECT_EQ(copy->GetBlendShape(0), src->GetBlendShape(0)) << "one set of deltas for both";
+  ASSERT_EQ(copy->AddBlendShape({"roof", std::vector<Vector3>(src->VertexCount(), Vector3(0, -1, 0)), {}}), 1);
+  EXPECT_EQ(src->BlendShapeCount(), 1) << "the source keeps its own";
+  EXPECT_EQ(src->GetBlendShapeIndex("roof"), -1);
+  EXPECT_EQ(copy->GetBlendShapeIndex("roof"), 1);
+  EXPECT_EQ(copy->GetBlendShape(0)->deltaVertices[0], Vector3(0, 0, 1));
+  ASSERT_EQ(src->AddBlendShape({"back", std::vector<Vector3>(src->VertexCount(), Vector3(0, 0, -1)), {}}), 1);
+  EXPECT_EQ(copy->GetBlendShape(1)->name, "roof") << "nor does the source's change reach the copy";
 }
 
 TEST(Meshes, BadTrianglesAreDroppedNotKept) {

@@ -3,6 +3,8 @@
 
 #include "content/fx/FxTemplates.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AllocationCounter.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/damage/DamageTrigger.h"
 #include "game/fx/ParticlesManager.h"
@@ -75,6 +77,110 @@ TEST_F(DamageModel, TheSavedRecordIsRedrawnAndClearedAreaByArea) {
   const uint32_t version = D().DamageMesh()->Version();
   EXPECT_FALSE(D().TryClearBodyDamage(&Record())) << "nothing to repair";
   EXPECT_EQ(D().DamageMesh()->Version(), version) << "and the mesh is left alone";
+}
+
+// Unmarked cars draw the model's mesh; a car gets a copy of its own at its first mark.
+class DamageMeshes : public DamageModel {
+ protected:
+  DamageInfo& Model() const { return *D().Info(); }
+  const MeshPtr& Drawn() const { return D().BodyRenderer()->SharedMesh(); }
+};
+
+TEST_F(DamageMeshes, AMarkGivesTheCarAMeshOfItsOwnWhileUnmarkedCarsDrawTheModels) {
+  Korvane::Damage& other =
+      *world->Instantiate(PlayerCar::TemplateObject())->GetComponent<Korvane::Damage>();
+  EXPECT_EQ(Drawn(), Model().generatedMesh);
+  EXPECT_EQ(other.BodyRenderer()->SharedMesh(), Model().generatedMesh);
+  D().UpdateBodyDamage(&Record());
+  EXPECT_FALSE(D().HasOwnMesh()) << "redrawing an undamaged record changes no colour";
+  D().ApplyBodyDamageAllNoVertexColor(&Record(), 50);
+  EXPECT_FALSE(D().HasOwnMesh()) << "dents alone are the renderer's weights";
+  EXPECT_EQ(Drawn(), Model().generatedMesh);
+  EXPECT_TRUE(D().TryApplyBodyDamage(&Record(), 2, 25));
+  ASSERT_TRUE(D().HasOwnMesh());
+  EXPECT_NE(Drawn(), Model().generatedMesh);
+  EXPECT_EQ(Drawn(), D().DamageMesh());
+  EXPECT_TRUE(Drawn()->IsDynamic());
+  EXPECT_EQ(Grey(2), 255);
+  EXPECT_EQ(Model().generatedMesh->Colors()[static_cast<size_t>(Model().damageGroups[2].GetColorIndex(0))].r, 0)
+      << "the model's mesh is never written";
+  EXPECT_EQ(Weight(2), 75.f);
+  EXPECT_EQ(Weight(0), 50.f) << "the other dents came along to the copy";
+  EXPECT_EQ(Weight(4), 50.f);
+  EXPECT_EQ(other.BodyRenderer()->SharedMesh(), Model().generatedMesh) << "the other car is untouched";
+  EXPECT_FALSE(other.HasOwnMesh());
+}
+
+TEST_F(DamageMeshes, ClearedMarksGiveTheCopyBackWithTheModelsColours) {
+  const int stocked = Model().StockedCopies();
+  ASSERT_GT(stocked, 0) << "copies are made while loading";
+  Record().SetDamage(1, 50);
+  Record().SetDamage(4, 25);
+  D().UpdateBodyDamage(&Record());
+  const MeshPtr copy = D().DamageMesh();
+  ASSERT_TRUE(D().HasOwnMesh());
+  EXPECT_EQ(Model().StockedCopies(), stocked - 1);
+  EXPECT_TRUE(D().TryClearBodyDamage(&Record()));
+  EXPECT_FALSE(D().HasOwnMesh());
+  EXPECT_EQ(Drawn(), Model().generatedMesh);
+  EXPECT_EQ(Weight(1), 0.f);
+  EXPECT_EQ(Model().StockedCopies(), stocked);
+  EXPECT_EQ(copy->Colors(), Model().generatedMesh->Colors());
+  EXPECT_TRUE(D().TryApplyBodyDamage(&Record(), 0, 25));
+  EXPECT_EQ(D().DamageMesh(), copy) << "the next mark takes it again";
+  EXPECT_EQ(Grey(0), 255);
+  EXPECT_EQ(Grey(1), 0) << "with none of the old marks";
+}
+
+TEST_F(DamageMeshes, ACarStillTakesMarksWhenTheStockHasRunDry) {
+  std::vector<MeshPtr> taken;
+  while (Model().StockedCopies() > 0) taken.push_back(Model().TakeCopy());
+  EXPECT_TRUE(D().TryApplyBodyDamage(&Record(), 2, 25));
+  ASSERT_TRUE(D().HasOwnMesh());
+  EXPECT_EQ(Grey(2), 255);
+  EXPECT_EQ(Weight(2), 25.f);
+  for (const MeshPtr& m : taken) EXPECT_NE(D().DamageMesh(), m);
+  for (MeshPtr& m : taken) Model().ReturnCopy(std::move(m));
+  EXPECT_TRUE(D().TryClearBodyDamage(&Record()));
+  EXPECT_EQ(Drawn(), Model().generatedMesh);
+  EXPECT_EQ(Grey(2), 0);
+}
+
+TEST_F(DamageMeshes, MarkingAndClearingFromTheStockAllocateNothing) {
+  ASSERT_GT(Model().StockedCopies(), 0);
+  Frame(2);
+  const long long before = AllocationCounter::Count();
+  for (int round = 0; round < 3; ++round) {
+    D().ClearTriggers();
+    EXPECT_TRUE(D().ApplyBodyDamageFromContactPoint(&Record(), On(2)));
+    EXPECT_TRUE(D().TryClearBodyDamage(&Record()));
+  }
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
+}
+
+TEST(DamageMeshStock, FilledByTheFirstVehicleEmptiedByTheLastAndRefilledClean) {
+  DamageInfo info;
+  info.generatedMesh = MeshBuilder().SetColor(Color32(0, 0, 0, 255)).Box(Vector3(0), Vector3(1)).Build("Body");
+  info.copyStock = 2;
+  info.AddUser();
+  info.AddUser();
+  EXPECT_EQ(info.StockedCopies(), 2) << "made once, for the first";
+  MeshPtr a = info.TakeCopy(), b = info.TakeCopy(), c = info.TakeCopy();
+  ASSERT_TRUE(a && b && c) << "a dry stock makes one";
+  EXPECT_EQ(c->Name(), "Body");
+  EXPECT_TRUE(c->IsDynamic());
+  std::vector<Color32> marked(a->VertexCount(), Color32(255, 255, 255, 255));
+  a->WriteColors(marked);
+  for (MeshPtr* m : {&a, &b, &c}) info.ReturnCopy(std::move(*m));
+  EXPECT_EQ(info.StockedCopies(), 3) << "room for more than it was made with";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(info.TakeCopy()->Colors(), info.generatedMesh->Colors());
+  info.ReturnCopy(MeshBuilder().Box(Vector3(0), Vector3(2, 1, 1)).Plane(Vector3(0), 1, 1).Build("Other"));
+  EXPECT_EQ(info.StockedCopies(), 0) << "a mesh of another shape is let go";
+  info.RemoveUser();
+  info.RemoveUser();
+  MeshPtr kept = info.TakeCopy();
+  info.ReturnCopy(kept);
+  EXPECT_EQ(info.StockedCopies(), 0) << "no vehicle of the model left: nothing held";
 }
 
 TEST_F(DamageModel, AFlatWheelLosesItsTyreShowsItsPoseAndRunsOnMetal) {
