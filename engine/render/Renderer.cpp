@@ -126,9 +126,22 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer() { RenderRegistry::Remove(this); }
 void SkinnedMeshRenderer::SetSharedMesh(MeshPtr mesh) {
   mesh_ = std::move(mesh);
   deformed_.reset();
+  colorsStale_ = false;
   weights_.assign(mesh_ ? static_cast<size_t>(mesh_->BlendShapeCount()) : 0, 0.f);
   dirty_ = true;
   RenderRegistry::Add(this);
+}
+
+void SkinnedMeshRenderer::SwapMesh(MeshPtr mesh) {
+  if (!mesh_ || !mesh || mesh->VertexCount() != mesh_->VertexCount() ||
+      mesh->BlendShapeCount() != mesh_->BlendShapeCount()) {
+    SetSharedMesh(std::move(mesh));
+    return;
+  }
+  mesh_ = std::move(mesh);
+  if (deformed_) deformedFrom_ = mesh_->Id();
+  colorsStale_ = true;
+  dirty_ = true;
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
@@ -204,11 +217,12 @@ const Mesh* SkinnedMeshRenderer::MeshForDraw() {
   bool skinned = !bones_.empty() && !mesh_->BoneIndices().empty();
   if (!anyWeight && !skinned) return mesh_.get();
   // The source mesh may have been written (vertex colours): the copy follows it.
-  bool sourceChanged = mesh_->Version() != sourceVersion_;
+  bool sourceChanged = colorsStale_ || mesh_->Version() != sourceVersion_;
   if (dirty_ || moved || sourceChanged || !deformed_) {
     Deform();
     if (sourceChanged) deformed_->WriteColors(mesh_->Colors());
     sourceVersion_ = mesh_->Version();
+    colorsStale_ = false;
     dirty_ = false;
   }
   return deformed_.get();

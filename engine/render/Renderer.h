@@ -97,6 +97,10 @@ class SkinnedMeshRenderer : public Renderer {
   ~SkinnedMeshRenderer() override;
   const MeshPtr& SharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr mesh);
+  // Draws a copy of the mesh drawn (or its source again) that differs at most in its colours: the
+  // blend shape weights stay, and the deformed mesh is kept and takes the new colours, so a swap in
+  // play allocates nothing. Any other mesh is set as `SetSharedMesh` sets it.
+  void SwapMesh(MeshPtr mesh);
   void SetBlendShapeWeight(int index, float weight);
   float GetBlendShapeWeight(int index) const;
   // Bone i moves the vertices whose bone index is i; the mesh's bind poses map mesh space to bone space.
@@ -121,6 +125,7 @@ class SkinnedMeshRenderer : public Renderer {
   uint32_t deformedFrom_ = 0;
   uint32_t sourceVersion_ = 0;
   bool dirty_ = true;
+  bool colorsStale_ = false;  // the deformed mesh still has the colours of the mesh swapped out
 };
 
 }  // namespace Korvane

@@ -57,7 +57,6 @@ void Damage::OnCreate() {
   renderer = Object().GetComponentInChildren<SkinnedMeshRenderer>(true);
   vehicle = Object().GetComponent<RoadVehicle>();
   VertexColors();
-  SavedWeights();
   if (info) {
     user = info;
     info->AddUser();
@@ -75,25 +74,8 @@ void Damage::OnDestroy() {
   user = nullptr;
 }
 
-std::vector<float>& Damage::SavedWeights() {
-  static std::vector<float> weights = [] {
-    std::vector<float> list;
-    list.reserve(64);
-    return list;
-  }();
-  return weights;
-}
-
 void Damage::DrawMesh(const MeshPtr& mesh) {
-  if (renderer && renderer->SharedMesh() == damageMesh) {
-    std::vector<float>& weights = SavedWeights();
-    weights.clear();
-    const int count = damageMesh ? damageMesh->BlendShapeCount() : 0;
-    for (int i = 0; i < count; ++i) weights.push_back(renderer->GetBlendShapeWeight(i));
-    renderer->SetSharedMesh(mesh);
-    for (int i = 0; i < count; ++i) renderer->SetBlendShapeWeight(i, weights[static_cast<size_t>(i)]);
-    weights.clear();
-  }
+  if (renderer && renderer->SharedMesh() == damageMesh) renderer->SwapMesh(mesh);
   damageMesh = mesh;
 }
 

@@ -86,7 +86,6 @@ class Damage : public Component {
   void GiveBackOwnMesh();
 
   static std::vector<Color32>& VertexColors();
-  static std::vector<float>& SavedWeights();
 
   MeshPtr damageMesh;
   DamageInfo* user = nullptr;  // the model this vehicle was created with: its mesh, its stock of copies

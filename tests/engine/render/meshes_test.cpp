@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/AllocationCounter.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace Korvane {
@@ -174,6 +175,39 @@ TEST(Meshes, BlendShapeWeightsAndBonesDeformTheDrawnMesh) {
   colors[2] = Color32(255, 0, 0, 255);
   m->WriteColors(colors);
   EXPECT_EQ(r->MeshForDraw()->Colors()[2], Color32(255, 0, 0, 255));
+}
+
+// A dented body swapped onto a copy of its mesh with other colours keeps its dents and its deformed
+// mesh, which takes the copy's colours; a mesh of another shape starts again from no weights.
+TEST(Meshes, SwappingToACopyKeepsTheWeightsAndTheDeformedMesh) {
+  World world;
+  MeshPtr m = MeshBuilder().Box(Vector3(0), Vector3(1)).Build("body");
+  BlendShape dent{"front", std::vector<Vector3>(m->VertexCount(), Vector3(0)), {}};
+  dent.deltaVertices[0] = Vector3(0, 0, 1);
+  ASSERT_EQ(m->AddBlendShape(dent), 0);
+  MeshPtr copy = m->Copy();
+  std::vector<Color32> colors;
+  copy->GetColors(colors);
+  colors[0] = Color32(255, 255, 255, 255);
+  copy->WriteColors(colors);
+  auto* r = world.CreateObject("car")->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(m);
+  r->SetBlendShapeWeight(0, 50.f);
+  const Mesh* deformed = r->MeshForDraw();
+  ASSERT_NE(deformed, m.get());
+  const long long before = AllocationCounter::Count();
+  r->SwapMesh(copy);
+  const Mesh* drawn = r->MeshForDraw();
+  EXPECT_EQ(AllocationCounter::Count() - before, 0);
+  EXPECT_EQ(r->SharedMesh(), copy);
+  EXPECT_EQ(drawn, deformed) << "the deformed mesh is kept";
+  EXPECT_EQ(r->GetBlendShapeWeight(0), 50.f);
+  EXPECT_EQ(drawn->Vertices()[0], m->Vertices()[0] + Vector3(0, 0, 0.5f));
+  EXPECT_EQ(drawn->Colors()[0], Color32(255, 255, 255, 255)) << "with the copy's colours";
+  r->SwapMesh(m);
+  EXPECT_EQ(r->MeshForDraw()->Colors()[0], m->Colors()[0]) << "and back";
+  r->SwapMesh(MeshBuilder().Box(Vector3(0), Vector3(2)).Plane(Vector3(0), 1, 1).Build("other"));
+  EXPECT_EQ(r->GetBlendShapeWeight(0), 0.f);
 }
 
 TEST(Meshes, MeshSwapToNoneDrawsNothing) {
